@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "gamedata/GameState.h"
+
+namespace korv::ImportCommand {
+
+// The folders named after the first argument exactly equal to "--import",
+// in order; none when no argument selects import mode. Arguments before it
+// are ignored; the program's own path, first in the list, never counts.
+std::optional<std::vector<std::filesystem::path>> folders(const std::vector<std::string>& arguments);
+
+// The closing lines: "ready\t" + ready keys + "\nmissing\t" + missing files.
+std::string summary(const GameState& state);
+
+// The whole import mode: runs the import over the folders, prints its lines
+// and the closing summary on out.
+void run(const std::vector<std::filesystem::path>& folders, std::ostream& out);
+
+}  // namespace korv::ImportCommand

@@ -1,0 +1,29 @@
+#include "gamedata/AppInfo.h"
+
+namespace korv::AppInfo {
+
+std::string version()
+{
+    std::string value = KORV_VERSION;
+    return value.empty() ? "development" : value;
+}
+
+const std::string& website()
+{
+    static const std::string address = KORV_WEBSITE;
+    return address;
+}
+
+const std::string& kofi()
+{
+    static const std::string address = KORV_KOFI;
+    return address;
+}
+
+const std::string& discord()
+{
+    static const std::string address = KORV_DISCORD;
+    return address;
+}
+
+}  // namespace korv::AppInfo

@@ -1,0 +1,87 @@
+#include "gamedata/Places.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "system/UserFolders.h"
+
+namespace korv::Places {
+
+namespace {
+
+const std::optional<std::filesystem::path>& home()
+{
+    static const std::optional<std::filesystem::path> value = []() -> std::optional<std::filesystem::path> {
+        const char* variable = std::getenv("KORV_HOME");
+        if (!variable)
+            return std::nullopt;
+        std::error_code error;
+        auto path = std::filesystem::absolute(variable, error);
+        return error ? std::filesystem::path(variable) : path;
+    }();
+    return value;
+}
+
+std::mutex settingsLock;
+std::shared_ptr<const SettingsStore> settings;
+
+std::optional<std::string> storedGameFolder()
+{
+    std::shared_ptr<const SettingsStore> store;
+    {
+        std::lock_guard guard(settingsLock);
+        store = settings;
+    }
+    return store ? store->string(gameFilesFolderKey) : std::nullopt;
+}
+
+}  // namespace
+
+std::filesystem::path supportFor(const std::optional<std::filesystem::path>& home,
+                                 const std::filesystem::path& applicationSupport)
+{
+    return home ? *home : applicationSupport / "Korrath Lumivar for Mac";
+}
+
+std::filesystem::path logsFor(const std::optional<std::filesystem::path>& home, const std::filesystem::path& library)
+{
+    return home ? *home / "Logs" : library / "Logs" / "Korrath Lumivar for Mac";
+}
+
+std::filesystem::path gameParentFor(const std::optional<std::filesystem::path>& home,
+                                    const std::optional<std::string>& storedFolder,
+                                    const std::filesystem::path& support)
+{
+    if (!home && storedFolder && !storedFolder->empty())
+        return *storedFolder;
+    return support;
+}
+
+const std::filesystem::path& support()
+{
+    static const std::filesystem::path value = supportFor(home(), UserFolders::applicationSupport());
+    return value;
+}
+
+const std::filesystem::path& logs()
+{
+    static const std::filesystem::path value = logsFor(home(), UserFolders::library());
+    return value;
+}
+
+std::filesystem::path gameParent()
+{
+    return gameParentFor(home(), home() ? std::nullopt : storedGameFolder(), support());
+}
+
+std::filesystem::path gameFolder() { return gameParent() / "Game"; }
+
+std::filesystem::path gameData() { return gameFolder() / "Data"; }
+
+void useSettings(std::shared_ptr<const SettingsStore> store)
+{
+    std::lock_guard guard(settingsLock);
+    settings = std::move(store);
+}
+
+}  // namespace korv::Places

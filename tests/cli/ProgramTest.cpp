@@ -1,0 +1,104 @@
+// Runs the built program the way a script would and reads its whole output.
+#include <csignal>
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+namespace korv {
+namespace {
+
+using test::TempDir;
+
+const std::string allMissing =
+    "missing\tMEGAFILES.XML,CONFIG.MEG,TEXTURES_SRGB.MEG,TEXTURES_COMMON_SRGB.MEG,SFX2D_EN-US.MEG,MUSIC.MEG\n";
+
+test::RunResult runApp(const std::vector<std::string>& arguments, test::RunOptions options)
+{
+    return test::runProgram(KORV_APP_PATH, arguments, options);
+}
+
+void storeGameFolderSetting(const TempDir& dir, const std::string& folder)
+{
+    test::writeFile(dir / "home/.config/Korrath Lumivar/Korrath Lumivar for Mac.conf",
+                    "[General]\nGameFilesFolder=" + folder + "\n");
+}
+
+TEST(Program, ImportModeWithNothingInstalled)
+{
+    TempDir dir;
+    auto environment = test::isolatedEnvironment(dir.path());
+    environment["KORV_HOME"] = (dir / "korv").string();
+    environment["DISPLAY"] = std::nullopt;
+    environment["WAYLAND_DISPLAY"] = std::nullopt;
+    auto result = runApp({"--import", "/nonexistent"}, {.environment = environment});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "ready\t\n" + allMissing);
+    EXPECT_FALSE(std::filesystem::exists(dir / "korv")) << "evaluating creates nothing";
+}
+
+TEST(Program, ImportModeReportsAnInstalledCopyUnderHome)
+{
+    TempDir dir;
+    test::makeCollection(dir / "korv/Game");
+    auto environment = test::isolatedEnvironment(dir.path());
+    environment["KORV_HOME"] = (dir / "korv").string();
+    storeGameFolderSetting(dir, (dir / "elsewhere").string());
+    auto result = runApp({"--import"}, {.environment = environment});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "ready\tEM,SY\nmissing\t\n");
+}
+
+TEST(Program, RelativeHomeIsTakenFromTheWorkingDirectory)
+{
+    TempDir dir;
+    test::makeCollection(dir / "work/korv/Game", {.titles = {"SY"}});
+    auto environment = test::isolatedEnvironment(dir.path());
+    environment["KORV_HOME"] = "korv";
+    auto result = runApp({"--import"}, {.environment = environment, .workingDirectory = dir / "work"});
+    EXPECT_EQ(result.out, "ready\tSY\nmissing\t\n");
+}
+
+TEST(Program, WithoutHomeTheStoredFolderHoldsTheGame)
+{
+    TempDir dir;
+    test::makeCollection(dir / "elsewhere/Game", {.titles = {"EM"}});
+    auto environment = test::isolatedEnvironment(dir.path());
+    storeGameFolderSetting(dir, (dir / "elsewhere").string());
+    auto result = runApp({"--import"}, {.environment = environment});
+    EXPECT_EQ(result.out, "ready\tEM\nmissing\t\n");
+}
+
+TEST(Program, WithoutHomeOrSettingTheSupportFolderHoldsTheGame)
+{
+    TempDir dir;
+    test::makeCollection(dir / "home/.local/share/Korrath Lumivar for Mac/Game", {.titles = {"SY"}});
+    auto environment = test::isolatedEnvironment(dir.path());
+    storeGameFolderSetting(dir, "");
+    auto result = runApp({"--import"}, {.environment = environment});
+    EXPECT_EQ(result.out, "ready\tSY\nmissing\t\n");
+}
+
+TEST(Program, SharedFileMissingMeansNothingReady)
+{
+    TempDir dir;
+    test::makeCollection(dir / "korv/Game");
+    std::filesystem::remove(dir / "korv/Game/Data/MUSIC.MEG");
+    auto environment = test::isolatedEnvironment(dir.path());
+    environment["KORV_HOME"] = (dir / "korv").string();
+    auto result = runApp({"--import"}, {.environment = environment});
+    EXPECT_EQ(result.out, "ready\t\nmissing\tMUSIC.MEG\n");
+}
+
+TEST(Program, WindowModePrintsNothingAndKeepsRunning)
+{
+    TempDir dir;
+    auto environment = test::isolatedEnvironment(dir.path());
+    environment["KORV_HOME"] = (dir / "korv").string();
+    environment["QT_QPA_PLATFORM"] = "offscreen";
+    auto result = runApp({"some", "arguments"}, {.environment = environment, .alarmAfterSeconds = 3});
+    EXPECT_EQ(result.signal, SIGALRM) << "exit " << result.exitCode << ": " << result.err;
+    EXPECT_EQ(result.out, "");
+}
+
+}  // namespace
+}  // namespace korv
