@@ -58,6 +58,16 @@ TEST(Program, RelativeHomeIsTakenFromTheWorkingDirectory)
     EXPECT_EQ(result.out, "ready\tSY\nmissing\t\n");
 }
 
+TEST(Program, EmptyHomeIsTheWorkingDirectory)
+{
+    TempDir dir;
+    test::makeCollection(dir / "work/Game", {.titles = {"EM"}});
+    auto environment = test::isolatedEnvironment(dir.path());
+    environment["KORV_HOME"] = "";
+    auto result = runApp({"--import"}, {.environment = environment, .workingDirectory = dir / "work"});
+    EXPECT_EQ(result.out, "ready\tEM\nmissing\t\n");
+}
+
 TEST(Program, WithoutHomeTheStoredFolderHoldsTheGame)
 {
     TempDir dir;

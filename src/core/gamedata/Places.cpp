@@ -15,9 +15,14 @@ const std::optional<std::filesystem::path>& home()
         const char* variable = std::getenv("KORV_HOME");
         if (!variable)
             return std::nullopt;
+        // Any value counts, the empty one included; a relative one is taken
+        // from the working directory now, so later changes of it do not move it.
+        std::filesystem::path path(variable);
         std::error_code error;
-        auto path = std::filesystem::absolute(variable, error);
-        return error ? std::filesystem::path(variable) : path;
+        auto workingDirectory = std::filesystem::current_path(error);
+        if (error || path.is_absolute())
+            return path;
+        return path.empty() ? workingDirectory : workingDirectory / path;
     }();
     return value;
 }
