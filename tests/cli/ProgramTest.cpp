@@ -48,24 +48,20 @@ TEST(Program, ImportModeReportsAnInstalledCopyUnderHome)
     EXPECT_EQ(result.out, "ready\tEM,SY\nmissing\t\n");
 }
 
-TEST(Program, RelativeHomeIsTakenFromTheWorkingDirectory)
+TEST(Program, RelativeOrEmptyHomeIsTakenFromTheWorkingDirectory)
 {
-    TempDir dir;
-    test::makeCollection(dir / "work/korv/Game", {.titles = {"SY"}});
-    auto environment = test::isolatedEnvironment(dir.path());
-    environment["KORV_HOME"] = "korv";
-    auto result = runApp({"--import"}, {.environment = environment, .workingDirectory = dir / "work"});
-    EXPECT_EQ(result.out, "ready\tSY\nmissing\t\n");
-}
-
-TEST(Program, EmptyHomeIsTheWorkingDirectory)
-{
-    TempDir dir;
-    test::makeCollection(dir / "work/Game", {.titles = {"EM"}});
-    auto environment = test::isolatedEnvironment(dir.path());
-    environment["KORV_HOME"] = "";
-    auto result = runApp({"--import"}, {.environment = environment, .workingDirectory = dir / "work"});
-    EXPECT_EQ(result.out, "ready\tEM\nmissing\t\n");
+    struct Case {
+        const char* home;
+        const char* gameFolder;  // below the working directory
+    } cases[] = {{"korv", "korv/Game"}, {"", "Game"}, {".", "Game"}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        test::makeCollection(dir / "work" / c.gameFolder, {.titles = {"SY"}});
+        auto environment = test::isolatedEnvironment(dir.path());
+        environment["KORV_HOME"] = c.home;
+        auto result = runApp({"--import"}, {.environment = environment, .workingDirectory = dir / "work"});
+        EXPECT_EQ(result.out, "ready\tSY\nmissing\t\n") << "KORV_HOME=" << c.home;
+    }
 }
 
 TEST(Program, WithoutHomeTheStoredFolderHoldsTheGame)
