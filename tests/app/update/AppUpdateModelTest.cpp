@@ -170,7 +170,7 @@ private slots:
         QVERIFY(waitForOutcome(model, 10s));
         QCOMPARE(model.status(), Status::Unavailable);
         QTRY_COMPARE(server.openConnections(), 0);
-        QVERIFY2(server.bytesSent() < 64 * 1024 * 1024, QByteArray::number(server.bytesSent()));
+        QVERIFY2(server.bytesSent() < 16 * 1024 * 1024, QByteArray::number(server.bytesSent()));
     }
 
     void redirects_data()
