@@ -8,6 +8,7 @@
 #include "FeedServer.h"
 #include "TestCertificates.h"
 #include "TestSupport.h"
+#include "gamedata/AppInfo.h"
 #include "update/AppUpdateModel.h"
 
 using namespace std::chrono_literals;
@@ -16,6 +17,8 @@ using Status = korv::AppUpdateModel::Status;
 using korv::test::Answer;
 using korv::test::FeedServer;
 using korv::test::httpResponse;
+
+Q_DECLARE_METATYPE(korv::test::Answer)
 
 namespace {
 
@@ -42,6 +45,7 @@ QByteArray feedWithAddress(const char* address)
     return QByteArray::fromStdString(nlohmann::json{{"version", "1.10.0"}, {"downloadURL", address}}.dump());
 }
 
+// A complete answer with status 200.
 Answer ok(const QByteArray& body)
 {
     return {httpResponse(200, body)};
@@ -86,6 +90,15 @@ private slots:
         QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
         configuration.addCaCertificate(certificates_.authority);
         QSslConfiguration::setDefaultConfiguration(configuration);
+    }
+
+    void defaultsFollowTheBuild()
+    {
+        const AppUpdateModel::Options options = AppUpdateModel::defaultOptions();
+        QCOMPARE(options.feed, QUrl("https://" KORV_FEED_HOST "/updates/korrath-lumivar-mac.json"));
+        QCOMPARE(options.runningVersion, korv::AppInfo::version());
+        QCOMPARE(options.deadline, 15s);
+        QCOMPARE(AppUpdateModel().status(), Status::Idle);
     }
 
     void outcomeOfACompleteAnswer_data()
@@ -266,8 +279,6 @@ private slots:
         QTRY_COMPARE(server.openConnections(), 0);
     }
 };
-
-Q_DECLARE_METATYPE(korv::test::Answer)
 
 QTEST_GUILESS_MAIN(AppUpdateModelTest)
 #include "AppUpdateModelTest.moc"
