@@ -1,3 +1,6 @@
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QTest>
@@ -158,6 +161,31 @@ private slots:
         QTEST(model.availableVersion(), "offeredVersion");
         QTEST(model.downloadURL(), "offeredAddress");
         QCOMPARE(model.release().has_value(), expected == Status::Available);
+    }
+
+    void qmlReadsTheOutcome()
+    {
+        qmlRegisterUncreatableType<AppUpdateModel>("KorrathLumivar.UpdateTest", 1, 0, "AppUpdateModel", "test");
+        FeedServer server(certificates_.trusted);
+        server.answer(feedPath, ok(feed("1.10.0")));
+        AppUpdateModel model(optionsFor(server.url(feedPath)));
+        QQmlEngine engine;
+        engine.rootContext()->setContextProperty("updates", &model);
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nimport KorrathLumivar.UpdateTest\nQtObject {\n"
+                          "    property bool idle: updates.status === AppUpdateModel.Idle\n"
+                          "    property string offer: updates.status === AppUpdateModel.Available\n"
+                          "        ? updates.availableVersion + ' ' + updates.downloadURL : ''\n"
+                          "}\n",
+                          QUrl());
+        const std::unique_ptr<QObject> view(component.create());
+        QVERIFY2(view, qPrintable(component.errorString()));
+        QCOMPARE(view->property("idle"), true);
+
+        model.check();
+        QVERIFY(waitForOutcome(model));
+        QCOMPARE(view->property("idle"), false);
+        QCOMPARE(view->property("offer").toString(), QString("1.10.0 ") + intelAddress);
     }
 
     void sendsOneGetAskingForJson()
