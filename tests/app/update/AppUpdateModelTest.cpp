@@ -243,6 +243,27 @@ private slots:
         QCOMPARE(plain.requests().size(), 1);
     }
 
+    void feedAddressesWithoutAServer_data()
+    {
+        QTest::addColumn<QUrl>("feed");
+        QTest::newRow("no address") << QUrl();
+        QTest::newRow("an unknown scheme") << QUrl("gopher://127.0.0.1/feed.json");
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        QTest::newRow("a closed port") << QUrl(QStringLiteral("https://127.0.0.1:%1/feed.json").arg(port));
+    }
+
+    void feedAddressesWithoutAServer()
+    {
+        QFETCH(QUrl, feed);
+        AppUpdateModel model(optionsFor(feed, 5s));
+        model.check();
+        QVERIFY(waitForOutcome(model, 3s));
+        QCOMPARE(model.status(), Status::Unavailable);
+    }
+
     void anUntrustedCertificateIsRefused()
     {
         FeedServer stranger(certificates_.stranger);
