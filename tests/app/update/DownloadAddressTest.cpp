@@ -32,6 +32,7 @@ private slots:
             {"https://:secret@example.org/", false},
             {"https://example.org@evil.example/", false},
             {"https://[2001:db8::1/KL.dmg", false},
+            {"https://example.org\\@evil.example/", false},
             {"https://exa mple.org/", false},
             {"https://example.org/a b", false},
             {"//example.org/KL.dmg", false},
