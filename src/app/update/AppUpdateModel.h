@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "update/AppRelease.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace korv {
+
+// Asks the release feed whether a newer release than the running program
+// exists. Lives on the main thread; its one output is status, which views
+// read (with the release's version and address while it is Available).
+class AppUpdateModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    Q_PROPERTY(QString availableVersion READ availableVersion NOTIFY statusChanged)
+    Q_PROPERTY(QUrl downloadURL READ downloadURL NOTIFY statusChanged)
+
+public:
+    enum class Status { Idle, Checking, Current, Unavailable, Available };
+    Q_ENUM(Status)
+
+    struct Options {
+        QUrl feed;                   // the feed's address
+        std::string runningVersion;  // the running program's version
+        std::chrono::milliseconds deadline{15000};  // for the whole request
+    };
+    static Options defaultOptions();
+
+    explicit AppUpdateModel(QObject* parent = nullptr);
+    AppUpdateModel(Options options, QObject* parent = nullptr);
+
+    Status status() const { return status_; }
+    // The release on offer while the status is Available.
+    const std::optional<AppRelease>& release() const { return release_; }
+    QString availableVersion() const;
+    QUrl downloadURL() const;
+
+    // Starts a check unless one is running; returns at once.
+    Q_INVOKABLE void check();
+
+    // The longest feed document read; a longer answer is abandoned.
+    static constexpr qint64 maximumFeedSize = 65536;
+
+signals:
+    void statusChanged();
+
+private:
+    void readArrived();
+    void readBody();
+    void finish();
+    std::optional<QByteArray> deliveredDocument();
+    void judge(const QByteArray& document);
+    void setStatus(Status status, std::optional<AppRelease> release = std::nullopt);
+
+    Options options_;
+    QNetworkAccessManager* network_;  // a child, so that its replies never call back into a model being destroyed
+    QTimer deadline_;
+    QNetworkReply* reply_ = nullptr;
+    QByteArray body_;
+    Status status_ = Status::Idle;
+    std::optional<AppRelease> release_;
+};
+
+}  // namespace korv
