@@ -143,7 +143,9 @@ void SteamDownload::launch()
          DownloadFiles::arguments(KORV_STEAM_APP_ID, KORV_STEAM_DEPOT_ID,
                                   Places::support() / DownloadFiles::fileListName, run_.gameFolder))
         arguments << text(argument);
-    process->setProgram(program());
+    // Absolute, so that a relative path means what available() tested and
+    // not a path below the tool's working folder.
+    process->setProgram(QFileInfo(program()).absoluteFilePath());
     process->setArguments(arguments);
     process->setWorkingDirectory(path(Places::support()));
     process->setProcessChannelMode(QProcess::MergedChannels);

@@ -40,9 +40,11 @@ DownloadOutput::DownloadOutput(Sink emit) : emit_(std::move(emit)) {}
 
 void DownloadOutput::take(std::string_view chunk)
 {
+    // What waits in the buffer holds no line feed, so only the new bytes are searched.
+    std::size_t searched = buffer_.size();
     buffer_.append(chunk);
     std::size_t start = 0;
-    for (std::size_t end; (end = buffer_.find('\n', start)) != std::string::npos; start = end + 1)
+    for (std::size_t end; (end = buffer_.find('\n', std::max(start, searched))) != std::string::npos; start = end + 1)
         takeLine(std::string_view(buffer_).substr(start, end - start));
     buffer_.erase(0, start);
 }

@@ -36,10 +36,9 @@ public:
     // one Failed or Finished event that ends the attempt.
     void ended(int status, bool cancelled, const DownloadRun& run);
 
+private:
     // The end's message when it is a failure; none when it is a success.
     std::optional<std::string> failure(int status, bool cancelled) const;
-
-private:
     void takeLine(std::string_view bytes);
     void finishCode();
     bool signIn(const std::string& line);

@@ -80,6 +80,7 @@ private:
         if (probe)
             download.setFreeSpaceProbe(std::move(probe));
         download.start();
+        QVERIFY(events.texts.isEmpty());  // events come through the event loop, never inside start()
         QTRY_VERIFY_WITH_TIMEOUT(events.ended(), 20000);
         QCoreApplication::processEvents();  // nothing may follow the end
     }
