@@ -5,7 +5,8 @@
 // "success" (the default), "notowned", "fail", "hang" (signs in, then waits
 // until terminated) or "chunked" (success, written in odd-sized pieces with
 // CR LF line ends and an invalid UTF-8 byte). FAKE_DEPOT_RECORD, when set,
-// names a file that receives the working folder and the arguments.
+// names a file that receives the process id, the working folder and the
+// arguments.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -54,7 +55,7 @@ void record(int argc, char** argv)
     if (file.empty())
         return;
     std::ofstream out(file);
-    out << fs::current_path().string() << '\n';
+    out << getpid() << '\n' << fs::current_path().string() << '\n';
     for (int i = 1; i < argc; ++i)
         out << argv[i] << '\n';
 }

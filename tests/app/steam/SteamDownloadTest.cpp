@@ -2,6 +2,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <fstream>
 #include <memory>
@@ -159,7 +160,8 @@ private slots:
                                           "-app", KORV_STEAM_APP_ID, "-depot", KORV_STEAM_DEPOT_ID,
                                           "-os", "windows", "-qr", "-filelist", (home() / "steam-files.txt").string(),
                                           "-dir", game().string(), "-max-downloads", "8"};
-        QCOMPARE(lines(record()), expected);
+        std::vector<std::string> recorded = lines(record());
+        QCOMPARE(std::vector<std::string>(recorded.begin() + 1, recorded.end()), expected);
         QCOMPARE(test::readFile(home() / "steam-files.txt"), DownloadFiles::fileList());
     }
 
@@ -211,6 +213,9 @@ private slots:
         download->start();
         QTRY_VERIFY_WITH_TIMEOUT(events.texts.contains("signedIn"), 20000);
         download.reset();
+        pid_t tool = std::stoi(lines(record()).at(0));
+        QCOMPARE(::kill(tool, 0), -1);  // ended and reaped
+        QCOMPARE(errno, ESRCH);
         QVERIFY(!fs::exists(isolatedStorage()));
         QTest::qWait(200);
         QVERIFY(!events.ended());
