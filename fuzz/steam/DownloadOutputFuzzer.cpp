@@ -19,8 +19,10 @@ struct Serialise {
         const GreyImage& image = qr.image;
         if (image.width <= 0 || image.height <= 0 || image.bytes.size() != std::size_t(image.width) * image.height)
             std::abort();
-        return "qr" + std::to_string(image.width) + "x" + std::to_string(image.height) +
-               std::string(image.bytes.begin(), image.bytes.end());
+        std::uint64_t hash = 14695981039346656037u;  // FNV-1a of the pixels
+        for (std::uint8_t byte : image.bytes)
+            hash = (hash ^ byte) * 1099511628211u;
+        return "qr" + std::to_string(image.width) + "x" + std::to_string(image.height) + "#" + std::to_string(hash);
     }
     std::string operator()(const DownloadEvents::Progress& progress) const
     {

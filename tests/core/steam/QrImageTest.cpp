@@ -27,12 +27,12 @@ TEST_P(QrRows, readTheFirstCharacterOfEachPair)
 INSTANTIATE_TEST_SUITE_P(
     QrImage, QrRows,
     testing::Values(
-        RowCase{"twentyOne", "##  #### ##         #", QrRow{1, 0, 1, 1, 0, 1, 0, 0, 0, 0}},
-        RowCase{"twenty", "##  #### ##         ", QrRow{1, 0, 1, 1, 0, 1, 0, 0, 0, 0}},
-        RowCase{"secondOfThePairNotLookedAt", " # # # # # # # # # #", QrRow(10, false)},
-        RowCase{"allSpaces", std::string(24, ' '), QrRow(12, false)},
-        RowCase{"nineteenIsNoRow", "##  #### ##        ", std::nullopt},
-        RowCase{"emptyIsNoRow", "", std::nullopt}),
+        RowCase{{"twentyOne"}, "##  #### ##         #", QrRow{1, 0, 1, 1, 0, 1, 0, 0, 0, 0}},
+        RowCase{{"twenty"}, "##  #### ##         ", QrRow{1, 0, 1, 1, 0, 1, 0, 0, 0, 0}},
+        RowCase{{"secondOfThePairNotLookedAt"}, " # # # # # # # # # #", QrRow(10, false)},
+        RowCase{{"allSpaces"}, std::string(24, ' '), QrRow(12, false)},
+        RowCase{{"nineteenIsNoRow"}, "##  #### ##        ", std::nullopt},
+        RowCase{{"emptyIsNoRow"}, "", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QrRowText, onlySpacesAndFullBlocks)
