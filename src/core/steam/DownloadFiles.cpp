@@ -14,10 +14,10 @@ namespace {
 // The name as a regular-expression literal.
 std::string escaped(const std::string& name)
 {
-    static constexpr std::string_view special = "\\*?+[](){}^$|./";
+    static constexpr std::string_view metacharacters = "\\*?+[](){}^$|./";
     std::string out;
     for (char c : name) {
-        if (special.find(c) != std::string_view::npos)
+        if (metacharacters.find(c) != std::string_view::npos)
             out += '\\';
         out += c;
     }
