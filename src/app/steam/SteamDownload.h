@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
+#include "steam/DownloadFiles.h"
+#include "steam/DownloadOutput.h"
+
+namespace korv {
+
+// One attempt to fetch the game data from Steam with DepotDownloader.
+// Each attempt uses a new object. Every event reaches the report callback on
+// the main thread, asynchronously and in the order it was emitted; an
+// attempt ends with exactly one Failed or Finished event, after which the
+// owner may drop the object.
+class SteamDownload : public QObject {
+    Q_OBJECT
+
+public:
+    struct Qr {
+        QImage image;  // Format_Grayscale8, 8 x 8 pixels per module
+    };
+    struct Progress {
+        double fraction;  // 0 to 1
+        QString file;     // the file name, without its folder
+    };
+    struct Failed {
+        QString message;  // shown to the user as it is
+    };
+    struct Connecting {};
+    struct SignedIn {};
+    struct Finished {};
+    using Event = std::variant<Qr, Progress, Failed, Connecting, SignedIn, Finished>;
+    using Report = std::function<void(const Event&)>;
+    // Bytes available on the volume holding a folder; none when unknown.
+    using FreeSpaceProbe = std::function<std::optional<long long>(const std::filesystem::path&)>;
+
+    static constexpr long long expectedBytes = DownloadFiles::expectedBytes;
+
+    explicit SteamDownload(Report report, QObject* parent = nullptr);
+    // Destroying a running attempt is its owner stopping it for good: the
+    // tool is ended and the sign-in forgotten, and no further event is sent.
+    ~SteamDownload() override;
+
+    // Prepares the folders and the file list, checks the room and launches
+    // the tool; returns at once. Called once, on the main thread.
+    void start();
+    // The owner's stop: the outcome arrives later as a Failed event.
+    void stop();
+
+    // The tool to run: KORV_DEPOTDOWNLOADER when set, else the bundle's own.
+    static QString program();
+    // Whether program() names an executable file.
+    static bool available();
+
+    // Replaces the free-space measurement of the game folder's volume.
+    void setFreeSpaceProbe(FreeSpaceProbe probe);
+
+private:
+    void emitEvent(const DownloadEvent& event);
+    void fail(const QString& reason);
+    std::optional<QString> prepare();
+    void launch();
+    void readOutput();
+    void processEnded(int exitCode, QProcess::ExitStatus status);
+
+    Report report_;
+    FreeSpaceProbe freeSpace_;
+    std::unique_ptr<QProcess> process_;  // set once the launch succeeded
+    bool cancelled_ = false;
+    DownloadRun run_;
+    DownloadOutput output_;
+};
+
+}  // namespace korv

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korv::DownloadFiles {
+
+// Bytes the complete download occupies, and the room demanded on top.
+constexpr long long expectedBytes = 17'123'777'419;
+constexpr long long marginBytes = 1'000'000'000;
+
+// The name of the downloader's file list in the support folder.
+inline constexpr const char* fileListName = "steam-files.txt";
+
+// The downloader's file list: "regex:" lines selecting the catalogue's files.
+std::string fileList();
+
+// The sizes of every file below folder added up; 0 when it cannot be walked.
+long long bytes(const std::filesystem::path& folder);
+
+// The not-enough-room message when free is below what is still needed
+// with have bytes in place; none when there is room or free is unknown.
+std::optional<std::string> roomFailure(long long have, std::optional<long long> free);
+
+// The downloader's thirteen arguments.
+std::vector<std::string> arguments(const std::string& appId, const std::string& depotId,
+                                   const std::filesystem::path& fileList, const std::filesystem::path& gameFolder);
+
+}  // namespace korv::DownloadFiles
