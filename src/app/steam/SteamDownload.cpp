@@ -1,0 +1,185 @@
+#include "steam/SteamDownload.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "gamedata/Places.h"
+#include "steam/SignIn.h"
+#include "system/Bundle.h"
+#include "system/FreeSpace.h"
+
+namespace korv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int stopWaitMs = 5000;
+
+QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+QString path(const fs::path& folder) { return QString::fromStdString(folder.string()); }
+
+SteamDownload::Event converted(const DownloadEvent& event)
+{
+    using namespace DownloadEvents;
+    struct Convert {
+        SteamDownload::Event operator()(const Qr& qr) const
+        {
+            const GreyImage& grey = qr.image;
+            QImage image(grey.bytes.data(), grey.width, grey.height, grey.width, QImage::Format_Grayscale8);
+            return SteamDownload::Qr{image.copy()};
+        }
+        SteamDownload::Event operator()(const Progress& p) const { return SteamDownload::Progress{p.fraction, text(p.file)}; }
+        SteamDownload::Event operator()(const Failed& f) const { return SteamDownload::Failed{text(f.message)}; }
+        SteamDownload::Event operator()(const Connecting&) const { return SteamDownload::Connecting{}; }
+        SteamDownload::Event operator()(const SignedIn&) const { return SteamDownload::SignedIn{}; }
+        SteamDownload::Event operator()(const Finished&) const { return SteamDownload::Finished{}; }
+    };
+    return std::visit(Convert{}, event);
+}
+
+std::optional<QString> createFolder(const fs::path& folder)
+{
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        return text(error.message());
+    return std::nullopt;
+}
+
+std::optional<QString> writeFileList(const fs::path& file)
+{
+    QSaveFile out(path(file));
+    std::string list = DownloadFiles::fileList();
+    if (!out.open(QIODevice::WriteOnly) || out.write(list.data(), qint64(list.size())) != qint64(list.size()) ||
+        !out.commit())
+        return out.errorString();
+    return std::nullopt;
+}
+
+}  // namespace
+
+SteamDownload::SteamDownload(Report report, QObject* parent)
+    : QObject(parent),
+      report_(std::move(report)),
+      freeSpace_(&korv::freeSpace),
+      run_{.startedAt = std::chrono::system_clock::now()},
+      output_([this](const DownloadEvent& event) { emitEvent(event); })
+{
+}
+
+SteamDownload::~SteamDownload()
+{
+    if (!process_ || process_->state() == QProcess::NotRunning)
+        return;
+    process_->disconnect(this);
+    process_->terminate();
+    if (!process_->waitForFinished(stopWaitMs)) {
+        process_->kill();
+        process_->waitForFinished(stopWaitMs);
+    }
+    SignIn::forget(run_.signInRoot, run_.startedAt);
+}
+
+void SteamDownload::setFreeSpaceProbe(FreeSpaceProbe probe) { freeSpace_ = std::move(probe); }
+
+QString SteamDownload::program()
+{
+    if (qEnvironmentVariableIsSet("KORV_DEPOTDOWNLOADER"))
+        return qEnvironmentVariable("KORV_DEPOTDOWNLOADER");
+    return path(Bundle::root() / "Contents" / "Helpers" / "DepotDownloader");
+}
+
+bool SteamDownload::available()
+{
+    QFileInfo tool(program());
+    return tool.isFile() && tool.isExecutable();
+}
+
+// Events go to the main thread's queue, so the owner never hears of one
+// inside start() or a process signal, and they arrive in emission order.
+void SteamDownload::emitEvent(const DownloadEvent& event)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [report = report_, event = converted(event)] { report(event); },
+        Qt::QueuedConnection);
+}
+
+void SteamDownload::fail(const QString& reason)
+{
+    emitEvent(DownloadEvents::Failed{"Steam download could not start: " + reason.toStdString()});
+}
+
+void SteamDownload::start()
+{
+    run_.gameFolder = Places::gameFolder();
+    if (std::optional<QString> error = prepare())
+        return fail(*error);
+    long long have = DownloadFiles::bytes(run_.gameFolder / "Data");
+    if (std::optional<std::string> noRoom = DownloadFiles::roomFailure(have, freeSpace_(Places::gameParent())))
+        return emitEvent(DownloadEvents::Failed{*noRoom});
+    launch();
+}
+
+std::optional<QString> SteamDownload::prepare()
+{
+    if (std::optional<QString> error = createFolder(run_.gameFolder))
+        return error;
+    if (std::optional<QString> error = createFolder(Places::support()))
+        return error;
+    return writeFileList(Places::support() / DownloadFiles::fileListName);
+}
+
+void SteamDownload::launch()
+{
+    // Stored before the launch so that its signals find it; dropped again
+    // when the launch fails, so that stop() then has nothing to end.
+    process_ = std::make_unique<QProcess>();
+    QProcess* process = process_.get();
+    QStringList arguments;
+    for (const std::string& argument :
+         DownloadFiles::arguments(KORV_STEAM_APP_ID, KORV_STEAM_DEPOT_ID,
+                                  Places::support() / DownloadFiles::fileListName, run_.gameFolder))
+        arguments << text(argument);
+    process->setProgram(program());
+    process->setArguments(arguments);
+    process->setWorkingDirectory(path(Places::support()));
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    connect(process, &QProcess::readyReadStandardOutput, this, &SteamDownload::readOutput);
+    connect(process, &QProcess::finished, this, &SteamDownload::processEnded);
+    run_.signInRoot = SignIn::root();
+    run_.startedAt = std::chrono::system_clock::now();
+    emitEvent(DownloadEvents::Connecting{});
+    process->start();
+    if (!process->waitForStarted()) {
+        QString reason = process->errorString();
+        process_.reset();
+        fail(reason);
+    }
+}
+
+void SteamDownload::stop()
+{
+    cancelled_ = true;
+    if (process_)
+        process_->terminate();
+}
+
+void SteamDownload::readOutput()
+{
+    QByteArray chunk = process_->readAllStandardOutput();
+    output_.take(std::string_view(chunk.constData(), std::size_t(chunk.size())));
+}
+
+// finished() comes after the tool has exited; whatever it printed last may
+// still wait in the process's buffer, so it is read before the judgement.
+void SteamDownload::processEnded(int exitCode, QProcess::ExitStatus status)
+{
+    readOutput();
+    output_.ended(status == QProcess::NormalExit ? exitCode : -1, cancelled_, run_);
+}
+
+}  // namespace korv
