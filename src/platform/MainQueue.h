@@ -12,9 +12,10 @@ namespace korv {
 // Hands work from any thread to the thread of one object, in the order it
 // was posted. Once the object closes the queue (before it goes), posted work
 // is dropped, so a background job that ends after its owner does nothing.
-// The hand-over goes through a standard mutex, which also makes it visible
-// to the thread sanitizer (Qt's own event queue is not instrumented).
-class MainQueue : public std::enable_shared_from_this<MainQueue> {
+// The work itself passes through a standard mutex that the receiving side
+// takes before it touches anything, which keeps the hand-over visible to
+// the thread sanitizer (Qt's own event queue is not instrumented).
+class MainQueue {
 public:
     static std::shared_ptr<MainQueue> create(QObject* target);
 
@@ -24,11 +25,13 @@ public:
     void close();
 
 private:
-    explicit MainQueue(QObject* target) : target_(target) {}
+    class Receiver;
+
+    MainQueue() = default;
     void runNext();
 
     std::mutex lock_;
-    QObject* target_;
+    Receiver* receiver_ = nullptr;  // a child of the target, on its thread
     std::deque<std::function<void()>> jobs_;
 };
 
