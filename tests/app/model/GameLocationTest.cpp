@@ -2,7 +2,11 @@
 // removing them, and showing folders in the file manager.
 #include "ModelRig.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "gamedata/Places.h"
 
@@ -33,6 +37,20 @@ dev_t deviceOf(const std::filesystem::path& path)
     return ::stat(path.c_str(), &info) == 0 ? info.st_dev : 0;
 }
 
+// Marks a file as one that nobody, root included, may remove; false when
+// the file system or the process's rights do not allow it.
+bool setImmutable(const std::filesystem::path& file, bool immutable)
+{
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    bool done = descriptor >= 0 && ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return done;
+}
+
 }  // namespace
 
 class GameLocationTest : public QObject {
@@ -45,6 +63,8 @@ private slots:
     void withoutGameFilesTheFolderIsStoredAtOnce();
     void movesOnTheSameVolume();
     void movesAcrossVolumes();
+    void aFailedCopyAcrossVolumesLeavesNothingBehind();
+    void aLeftoverOfTheOldFolderDoesNotUndoACompleteCopy();
     void refusesAFolderThatHoldsGame();
     void cancellingDuringAMoveOnlyChangesTheBusyLine();
     void refusesIdleOnlyActionsWhileMoving();
@@ -53,6 +73,7 @@ private slots:
     void revealCreatesTheFolderAndShowsIt();
 
 private:
+    static std::optional<std::filesystem::path> otherVolumeFolder();
     void moveTo(const std::filesystem::path& parent);
 };
 
@@ -132,15 +153,72 @@ void GameLocationTest::movesOnTheSameVolume()
     moveTo(parent.path());
 }
 
-void GameLocationTest::movesAcrossVolumes()
+// A folder on another volume than the temporary folder, or none.
+std::optional<std::filesystem::path> GameLocationTest::otherVolumeFolder()
 {
     const std::filesystem::path otherVolume = "/dev/shm";
     if (deviceOf(otherVolume) == 0 || deviceOf(otherVolume) == deviceOf(std::filesystem::temp_directory_path()))
+        return std::nullopt;
+    const auto folder = otherVolume / ("korv-move-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void GameLocationTest::movesAcrossVolumes()
+{
+    const auto parent = otherVolumeFolder();
+    if (!parent)
         QSKIP("no second volume to move to");
-    const auto parent = otherVolume / ("korv-move-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(parent);
-    moveTo(parent);
-    std::filesystem::remove_all(parent);
+    moveTo(*parent);
+    std::filesystem::remove_all(*parent);
+}
+
+// A named pipe cannot be copied: the copy stops part-way.
+void GameLocationTest::aFailedCopyAcrossVolumesLeavesNothingBehind()
+{
+    const auto parent = otherVolumeFolder();
+    if (!parent)
+        QSKIP("no second volume to move to");
+    ModelRig rig;
+    QVERIFY(rig.installGame());
+    QCOMPARE(::mkfifo((Places::gameData() / "ZZ-PIPE").c_str(), 0600), 0);
+    rig.dialog->answer = folderUrl(*parent);
+    rig.model->chooseGameFolder();
+    QVERIFY(waitForMessage(rig));
+    QCOMPARE(rig.model->message()->kind, Message::Kind::error);
+    QVERIFY2(rig.model->message()->text.startsWith("The game files were not moved: "),
+             qPrintable(rig.model->message()->text));
+    QCOMPARE(std::distance(std::filesystem::directory_iterator(*parent), {}), 0);
+    QVERIFY(std::filesystem::exists(Places::gameData() / "CONFIG.MEG"));
+    QCOMPARE(storedFolder(rig), std::nullopt);
+    std::filesystem::remove_all(*parent);
+}
+
+// Once the copy on the other volume is complete, a part of the old folder
+// that cannot be removed must not cost the copy.
+void GameLocationTest::aLeftoverOfTheOldFolderDoesNotUndoACompleteCopy()
+{
+    const auto parent = otherVolumeFolder();
+    if (!parent)
+        QSKIP("no second volume to move to");
+    ModelRig rig;
+    QVERIFY(rig.installGame());
+    const auto stuck = Places::gameData() / "MUSIC.MEG";
+    if (!setImmutable(stuck, true))
+        QSKIP("files cannot be made immutable here");
+    rig.dialog->answer = folderUrl(*parent);
+    rig.model->chooseGameFolder();
+    const bool answered = waitForMessage(rig);
+    setImmutable(stuck, false);
+    QVERIFY(answered);
+    QCOMPARE(rig.model->message(),
+             std::optional(info("The game files are now in " + (*parent / "Game").string() + ".")));
+    QCOMPARE(storedFolder(rig), std::optional(parent->string()));
+    QVERIFY(rig.refreshed());
+    QVERIFY(rig.model->state().anyReady());
+    QCOMPARE(GameState::of(*parent / "Game/Data"), rig.model->state());
+    std::filesystem::remove_all(*parent);
 }
 
 void GameLocationTest::refusesAFolderThatHoldsGame()
