@@ -2,6 +2,10 @@
 // progress, cancelling, and the banner that ends it.
 #include "ModelRig.h"
 
+#include <chrono>
+#include <thread>
+
+#include <QDeadlineTimer>
 #include <QSet>
 
 #include "gamedata/Places.h"
@@ -105,27 +109,36 @@ void ImportFlowTest::chooseFilesAsksThenImports()
              QStringLiteral("Added: Sylvane. The lumivar videos for Sylvane (MOVIES_SY.MEG) were not there. Ready to play."));
 }
 
+// Reports that were on their way when the user cancelled are dropped: the
+// busy line stays "Cancelling…" until the import ends.
 void ImportFlowTest::cancelKeepsCancellingUntilTheEnd()
 {
     ModelRig rig;
     QVERIFY(rig.refreshed());
     TempDir copy;
     makeCollection(copy.path());
-    // Sixteen chunks of the first file to copy: reports keep coming.
-    std::filesystem::resize_file(copy / "Data/MEGAFILES.XML", 128ll << 20);
+    std::filesystem::resize_file(copy / "Data/MEGAFILES.XML", 128ll << 20);  // the first file copied
     BusyLog log(*rig.model);
-    QObject::connect(rig.model.get(), &AppModel::statusChanged, [&rig] {
-        if (rig.model->status() && rig.model->status()->startsWith("Copying "))
-            rig.model->cancelImport();
-    });
 
     rig.model->add({folderUrl(copy.path())});
+    // The event loop does not run here, so the reports of the chunks written
+    // so far wait in the queue.
+    const auto partial = Places::gameData() / "MEGAFILES.XML.partial";
+    QDeadlineTimer deadline(20000);
+    std::error_code error;
+    while (std::filesystem::file_size(partial, error) < (16ll << 20) || error) {
+        QVERIFY(!deadline.hasExpired());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    rig.model->cancelImport();
     QVERIFY(waitForMessage(rig));
+
     QCOMPARE(rig.model->message(), std::optional(Message{Message::Kind::error, cancelled}));
     QVERIFY(rig.model->cancelling());
-    const auto cancelling = std::find(log.statuses.begin(), log.statuses.end(), std::optional<QString>("Cancelling…"));
-    QVERIFY(cancelling != log.statuses.end());
-    QCOMPARE(std::vector(cancelling + 1, log.statuses.end()), std::vector<std::optional<QString>>{std::nullopt});
+    const std::vector<std::optional<QString>> busyLine{"Looking for the Lumivar Collection…", "Cancelling…",
+                                                       std::nullopt};
+    QCOMPARE(log.statuses, busyLine);
+    QVERIFY(log.fractions.empty());
 }
 
 void ImportFlowTest::refusesGatedActionsWhileImporting()
