@@ -33,7 +33,7 @@ void AppModel::chooseGameFolder()
                                    "folder called Game there."),
          .confirmTitle = QStringLiteral("Use This Folder"),
          .canCreateFolders = true});
-    if (!chosen || chosen->isEmpty())
+    if (!chosen || !chosen->isLocalFile())
         return;
     const std::filesystem::path parent = chosen->toLocalFile().toStdString();
     const std::filesystem::path current = Places::gameFolder();
