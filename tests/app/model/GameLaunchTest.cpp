@@ -34,6 +34,7 @@ private slots:
     void unexpectedEndsShowTheBanner();
     void eachLaunchStartsAFreshLog();
     void refusesGatedActionsWhileRunning();
+    void startsEvenWithoutALog();
     void reportsAGameThatCannotStart();
     void gameOutlivesTheModel();
 
@@ -155,6 +156,19 @@ void GameLaunchTest::refusesGatedActionsWhileRunning()
     std::filesystem::remove(file("hold"));
     QSignalSpy ended(rig.model.get(), &AppModel::gameRunningChanged);
     QVERIFY(ended.wait(10000));
+}
+
+// A file where the logs folder should be: no log, and the game starts anyway.
+void GameLaunchTest::startsEvenWithoutALog()
+{
+    ModelRig rig;
+    QVERIFY(rig.installGame());
+    std::filesystem::remove_all(Places::logs());
+    writeFile(Places::logs(), "in the way");
+    QVERIFY(playToTheEnd(rig, "EM"));
+    QVERIFY(!rig.model->message());
+    QCOMPARE(lines(file("record")).value(1), QStringLiteral("EM"));
+    QCOMPARE(readFile(Places::logs()), std::string("in the way"));
 }
 
 void GameLaunchTest::reportsAGameThatCannotStart()
