@@ -119,6 +119,7 @@ public:
     Q_INVOKABLE QUrl gameFilesFolder() const;
     Q_INVOKABLE QUrl savedGamesFolder() const;
     Q_INVOKABLE QUrl logsFolder() const;
+    // Whether the Steam download can be offered: its tool is there.
     Q_INVOKABLE bool steamAvailable() const;
 
 signals:
