@@ -60,8 +60,12 @@ void AppModel::finishImport(const ImportOutcome& outcome)
     });
 }
 
+// With nothing running there is nothing to cancel: a late click on Cancel,
+// after the import has ended, must not leave the busy line up for good.
 void AppModel::cancelImport()
 {
+    if (!status_)
+        return;
     cancelling_ = true;
     if (importer_)
         importer_->cancel();

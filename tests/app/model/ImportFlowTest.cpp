@@ -54,6 +54,7 @@ private slots:
     void importsThroughAdd();
     void chooseFilesAsksThenImports();
     void cancelKeepsCancellingUntilTheEnd();
+    void cancelAfterTheEndChangesNothing();
     void refusesGatedActionsWhileImporting();
     void importerFailuresArePassedOn();
     void platformErrorsStopTheImport();
@@ -139,6 +140,22 @@ void ImportFlowTest::cancelKeepsCancellingUntilTheEnd()
                                                        std::nullopt};
     QCOMPARE(log.statuses, busyLine);
     QVERIFY(log.fractions.empty());
+}
+
+void ImportFlowTest::cancelAfterTheEndChangesNothing()
+{
+    ModelRig rig;
+    QVERIFY(rig.refreshed());
+    TempDir empty;
+    rig.model->add({folderUrl(empty.path())});
+    QVERIFY(waitForMessage(rig));
+    ChangeRecorder recorder(*rig.model);
+    rig.model->cancelImport();
+    QCOMPARE(recorder.emitted(), QStringList());
+    QVERIFY(!rig.model->status());
+    rig.model->add({folderUrl(empty.path())});
+    QCOMPARE(rig.model->status(), std::optional<QString>("Looking for the Lumivar Collection…"));
+    QVERIFY(waitForMessage(rig));
 }
 
 void ImportFlowTest::refusesGatedActionsWhileImporting()
