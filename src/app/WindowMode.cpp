@@ -1,16 +1,32 @@
 #include "WindowMode.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QUrl>
+#include <QtQml>
+
+#include "DesktopFileManager.h"
+#include "QtFolderDialog.h"
+#include "WindowActivation.h"
+#include "model/AppModel.h"
+#include "system/Bundle.h"
 
 namespace korv {
 
-int runWindowMode(int argc, char** argv)
+int runWindowMode(int argc, char** argv, std::shared_ptr<SettingsStore> settings)
 {
-    QGuiApplication application(argc, argv);
+    // QApplication rather than QGuiApplication: the folder dialog is a widget.
+    QApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Korrath Lumivar for Mac"));
+    // The scene's one model, made as the scene is built; it outlives the
+    // engine that shows it.
+    AppModel model({.bundleRoot = Bundle::root(),
+                    .folderDialog = std::make_shared<QtFolderDialog>(),
+                    .fileManager = std::make_shared<DesktopFileManager>(),
+                    .activation = std::make_shared<WindowActivation>(),
+                    .settings = std::move(settings)});
     QQmlApplicationEngine engine;
+    qmlRegisterSingletonInstance("KorrathLumivar.Model", 1, 0, "AppModel", &model);
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &application,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/KorrathLumivar/qml/Main.qml")));

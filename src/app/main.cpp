@@ -12,11 +12,12 @@
 
 int main(int argc, char** argv)
 {
-    korv::Places::useSettings(std::make_shared<korv::QtSettingsStore>());
+    auto settings = std::make_shared<korv::QtSettingsStore>();
+    korv::Places::useSettings(settings);
     std::vector<std::string> arguments(argv, argv + argc);
     if (auto folders = korv::ImportCommand::folders(arguments)) {
         korv::ImportCommand::run(*folders, std::cout);
         return 0;
     }
-    return korv::runWindowMode(argc, argv);
+    return korv::runWindowMode(argc, argv, settings);
 }

@@ -12,6 +12,11 @@ using test::TempDir;
 const std::string allMissing =
     "missing\tMEGAFILES.XML,CONFIG.MEG,TEXTURES_SRGB.MEG,TEXTURES_COMMON_SRGB.MEG,SFX2D_EN-US.MEG,MUSIC.MEG\n";
 
+// With no folder after "--import" the search finds nothing.
+const std::string noCollection =
+    "error\tNo Korrath Lumivar Collection was found there. Choose the game's folder (it has a folder called Data "
+    "inside, with CONFIG.MEG in it): on a PC with Steam it is in steamapps/common.\n";
+
 test::RunResult runApp(const std::vector<std::string>& arguments, test::RunOptions options)
 {
     return test::runProgram(KORV_APP_PATH, arguments, options);
@@ -32,8 +37,8 @@ TEST(Program, ImportModeWithNothingInstalled)
     environment["WAYLAND_DISPLAY"] = std::nullopt;
     auto result = runApp({"--import", "/nonexistent"}, {.environment = environment});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "ready\t\n" + allMissing);
-    EXPECT_FALSE(std::filesystem::exists(dir / "korv")) << "evaluating creates nothing";
+    EXPECT_EQ(result.out, noCollection + "ready\t\n" + allMissing);
+    EXPECT_FALSE(std::filesystem::exists(dir / "korv")) << "a failed search creates nothing";
 }
 
 TEST(Program, ImportModeReportsAnInstalledCopyUnderHome)
@@ -45,7 +50,7 @@ TEST(Program, ImportModeReportsAnInstalledCopyUnderHome)
     storeGameFolderSetting(dir, (dir / "elsewhere").string());
     auto result = runApp({"--import"}, {.environment = environment});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "ready\tEM,SY\nmissing\t\n");
+    EXPECT_EQ(result.out, noCollection + "ready\tEM,SY\nmissing\t\n");
 }
 
 TEST(Program, RelativeOrEmptyHomeIsTakenFromTheWorkingDirectory)
@@ -60,7 +65,7 @@ TEST(Program, RelativeOrEmptyHomeIsTakenFromTheWorkingDirectory)
         auto environment = test::isolatedEnvironment(dir.path());
         environment["KORV_HOME"] = c.home;
         auto result = runApp({"--import"}, {.environment = environment, .workingDirectory = dir / "work"});
-        EXPECT_EQ(result.out, "ready\tSY\nmissing\t\n") << "KORV_HOME=" << c.home;
+        EXPECT_EQ(result.out, noCollection + "ready\tSY\nmissing\t\n") << "KORV_HOME=" << c.home;
     }
 }
 
@@ -71,7 +76,7 @@ TEST(Program, WithoutHomeTheStoredFolderHoldsTheGame)
     auto environment = test::isolatedEnvironment(dir.path());
     storeGameFolderSetting(dir, (dir / "elsewhere").string());
     auto result = runApp({"--import"}, {.environment = environment});
-    EXPECT_EQ(result.out, "ready\tEM\nmissing\t\n");
+    EXPECT_EQ(result.out, noCollection + "ready\tEM\nmissing\t\n");
 }
 
 TEST(Program, WithoutHomeOrSettingTheSupportFolderHoldsTheGame)
@@ -81,7 +86,7 @@ TEST(Program, WithoutHomeOrSettingTheSupportFolderHoldsTheGame)
     auto environment = test::isolatedEnvironment(dir.path());
     storeGameFolderSetting(dir, "");
     auto result = runApp({"--import"}, {.environment = environment});
-    EXPECT_EQ(result.out, "ready\tSY\nmissing\t\n");
+    EXPECT_EQ(result.out, noCollection + "ready\tSY\nmissing\t\n");
 }
 
 TEST(Program, SharedFileMissingMeansNothingReady)
@@ -92,7 +97,7 @@ TEST(Program, SharedFileMissingMeansNothingReady)
     auto environment = test::isolatedEnvironment(dir.path());
     environment["KORV_HOME"] = (dir / "korv").string();
     auto result = runApp({"--import"}, {.environment = environment});
-    EXPECT_EQ(result.out, "ready\t\nmissing\tMUSIC.MEG\n");
+    EXPECT_EQ(result.out, noCollection + "ready\t\nmissing\tMUSIC.MEG\n");
 }
 
 TEST(Program, WindowModePrintsNothingAndKeepsRunning)

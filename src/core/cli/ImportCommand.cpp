@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/Format.h"
+
 namespace korv::ImportCommand {
 
 namespace {
@@ -38,10 +40,46 @@ std::string summary(const GameState& state)
     return "ready\t" + joined(ready) + "\nmissing\t" + joined(state.missing);
 }
 
-void run(const std::vector<std::filesystem::path>& /*folders*/, std::ostream& out)
+namespace {
+
+void printLine(std::ostream& out, const std::string& line)
 {
-    out << summary(GameState::current()) << '\n';
+    out << line << '\n';
     out.flush();
+}
+
+void printReport(std::ostream& out, std::optional<double> fraction, const std::string& message)
+{
+    printLine(out, fraction ? "progress\t" + fixed(*fraction, 3) + " " + message : "status\t" + message);
+}
+
+// Runs the import and prints its outcome: one "error" line, or the "done"
+// lines and then the "note" lines.
+void import(const std::vector<std::filesystem::path>& folders, std::ostream& out,
+            const Importer::FreeSpaceProbe& freeSpace)
+{
+    Importer importer([&out](std::optional<double> fraction, const std::string& message) {
+        printReport(out, fraction, message);
+    }, freeSpace);
+    try {
+        importer.run(folders);
+    } catch (const std::exception& error) {
+        printLine(out, std::string("error\t") + error.what());
+        return;
+    }
+    for (const std::string& entry : importer.done())
+        printLine(out, "done\t" + entry);
+    for (const std::string& entry : importer.notes())
+        printLine(out, "note\t" + entry);
+}
+
+}  // namespace
+
+void run(const std::vector<std::filesystem::path>& folders, std::ostream& out,
+         const Importer::FreeSpaceProbe& freeSpace)
+{
+    import(folders, out, freeSpace);
+    printLine(out, summary(GameState::current()));
 }
 
 }  // namespace korv::ImportCommand

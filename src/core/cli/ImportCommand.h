@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "gamedata/GameState.h"
+#include "importer/Importer.h"
+#include "system/FreeSpace.h"
 
 namespace korv::ImportCommand {
 
@@ -18,8 +20,10 @@ std::optional<std::vector<std::filesystem::path>> folders(const std::vector<std:
 // The closing lines: "ready\t" + ready keys + "\nmissing\t" + missing files.
 std::string summary(const GameState& state);
 
-// The whole import mode: runs the import over the folders, prints its lines
-// and the closing summary on out.
-void run(const std::vector<std::filesystem::path>& folders, std::ostream& out);
+// The whole import mode: runs the import over the folders, prints its
+// progress, then one "error" line or its "done" and "note" lines, and the
+// closing summary on out, each line as soon as it is known.
+void run(const std::vector<std::filesystem::path>& folders, std::ostream& out,
+         const Importer::FreeSpaceProbe& freeSpace = korv::freeSpace);
 
 }  // namespace korv::ImportCommand

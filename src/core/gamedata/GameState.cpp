@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "gamedata/Places.h"
+#include "system/CaseBlindLookup.h"
 
 namespace korv {
 
@@ -14,10 +15,17 @@ bool present(const std::filesystem::path& path)
     return std::filesystem::exists(path, error);
 }
 
+// The importer keeps the on-disk letter case of a title's classic files, so
+// on a case-sensitive disk a landmark may be stored as, say, cd1/tarvek.mix.
+bool hasLandmark(const std::filesystem::path& classic, const std::string& landmark)
+{
+    return present(classic / landmark) || pathIgnoringCase(classic, landmark).has_value();
+}
+
 bool hasAllLandmarks(const std::filesystem::path& classic, const Title& title)
 {
     for (const std::string& landmark : title.landmarks)
-        if (!present(classic / landmark))
+        if (!hasLandmark(classic, landmark))
             return false;
     return true;
 }

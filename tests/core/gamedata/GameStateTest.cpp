@@ -81,6 +81,20 @@ INSTANTIATE_TEST_SUITE_P(
                       std::filesystem::create_directories(data / "MUSIC.MEG");
                   },
                   {}, true, {"EM"}, {}},
+        StateCase{"LandmarksInTheCopysLowerCase",
+                  [](auto& data) {
+                      collection(data, {.titles = {"EM"}});
+                      const auto classic = data / "KORRATHDATA/EMBERIS";
+                      std::filesystem::rename(classic / "CD1/TARVEK.MIX", classic / "CD1/tarvek.mix");
+                      std::filesystem::rename(classic / "CD1", classic / "cd1");
+                  },
+                  {}, true, {"EM"}, {"EM"}},
+        StateCase{"LowerCaseTextureArchiveIsNotFound",
+                  [](auto& data) {
+                      collection(data, {.titles = {"EM"}});
+                      std::filesystem::rename(data / "TEXTURES_EM_SRGB.MEG", data / "textures_em_srgb.meg");
+                  },
+                  {}, true, {}, {"EM"}},
         StateCase{"OnlyTextureArchive", [](auto& data) { test::writeFile(data / "TEXTURES_EM_SRGB.MEG"); },
                   allRequired(), false, {}, {}}),
     [](const testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });

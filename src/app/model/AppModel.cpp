@@ -1,0 +1,128 @@
+#include "model/AppModel.h"
+
+#include <QMetaObject>
+
+#include "Background.h"
+#include "gamedata/Places.h"
+#include "model/StringLists.h"
+
+namespace korv {
+
+AppModel::AppModel(Services services, QObject* parent)
+    : QObject(parent),
+      services_(std::move(services)),
+      helpers_(services_.bundleRoot / "Contents/Helpers"),
+      gameProgram_(helpers_ / "Korrath Lumivar Game.app/Contents/MacOS/korv"),
+      queue_(MainQueue::create(this))
+{
+    QMetaObject::invokeMethod(this, &AppModel::refresh, Qt::QueuedConnection);
+}
+
+AppModel::~AppModel()
+{
+    queue_->close();
+}
+
+const std::filesystem::path& AppModel::saves()
+{
+    static const std::filesystem::path folder = Places::support() / "Saves";
+    return folder;
+}
+
+QStringList AppModel::missing() const { return stringList(state_.missing); }
+
+QStringList AppModel::installed() const { return stringList(state_.installed); }
+
+QStringList AppModel::videos() const { return stringList(state_.videos); }
+
+QStringList AppModel::ready() const
+{
+    QStringList keys;
+    for (const Title& title : GameFiles::titles()) {
+        if (state_.isReady(title))
+            keys << QString::fromStdString(title.key);
+    }
+    return keys;
+}
+
+QVariant AppModel::messageValue() const
+{
+    return message_ ? QVariant::fromValue(*message_) : QVariant();
+}
+
+QVariant AppModel::progressValue() const
+{
+    return progress_ ? QVariant(*progress_) : QVariant();
+}
+
+void AppModel::clearMessage() { setMessage(std::nullopt); }
+
+void AppModel::setSteamShown(bool shown) { update(steamShown_, shown, &AppModel::steamShownChanged); }
+
+void AppModel::refresh()
+{
+    refreshThen({});
+}
+
+void AppModel::refreshThen(std::function<void()> then)
+{
+    startInBackground([queue = queue_, this, then = std::move(then)]() mutable {
+        GameState state = GameState::current();
+        // Runs only while the model exists: the queue is closed when it goes.
+        queue->post([this, state = std::move(state), then = std::move(then)]() mutable {
+            publish(std::move(state));
+            if (then)
+                then();
+        });
+    });
+}
+
+void AppModel::publish(GameState state)
+{
+    update(state_, std::move(state), &AppModel::stateChanged);
+    emit refreshed();
+}
+
+void AppModel::reveal(const QUrl& folder)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(folder.toLocalFile().toStdString(), ignored);
+    services_.fileManager->showItems({folder});
+}
+
+QUrl AppModel::gameFilesFolder() const { return QUrl::fromLocalFile(QString::fromStdString(Places::gameFolder())); }
+
+QUrl AppModel::savedGamesFolder() const { return QUrl::fromLocalFile(QString::fromStdString(saves())); }
+
+QUrl AppModel::logsFolder() const { return QUrl::fromLocalFile(QString::fromStdString(Places::logs())); }
+
+template <typename T>
+void AppModel::update(T& field, T value, void (AppModel::*changed)())
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    emit(this->*changed)();
+}
+
+void AppModel::setMessage(std::optional<Message> message) { update(message_, std::move(message), &AppModel::messageChanged); }
+
+void AppModel::setStatus(std::optional<QString> status) { update(status_, std::move(status), &AppModel::statusChanged); }
+
+void AppModel::setProgress(std::optional<double> progress) { update(progress_, progress, &AppModel::progressChanged); }
+
+void AppModel::setGameRunning(bool running) { update(gameRunning_, running, &AppModel::gameRunningChanged); }
+
+void AppModel::setPlaying(std::optional<QString> key) { update(playing_, std::move(key), &AppModel::playingChanged); }
+
+void AppModel::setSteamStep(SteamStep step) { update(steamStep_, step, &AppModel::steamStepChanged); }
+
+void AppModel::setSteamQR(QImage image) { update(steamQR_, std::move(image), &AppModel::steamQRChanged); }
+
+void AppModel::setSteamFile(QString file) { update(steamFile_, std::move(file), &AppModel::steamFileChanged); }
+
+void AppModel::setSteamProgress(double progress) { update(steamProgress_, progress, &AppModel::steamProgressChanged); }
+
+void AppModel::setSteamError(QString error) { update(steamError_, std::move(error), &AppModel::steamErrorChanged); }
+
+}  // namespace korv

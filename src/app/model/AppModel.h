@@ -1,0 +1,208 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+
+#include "AppActivation.h"
+#include "FileManager.h"
+#include "FolderDialog.h"
+#include "GameProcess.h"
+#include "MainQueue.h"
+#include "gamedata/GameState.h"
+#include "gamedata/SettingsStore.h"
+#include "model/ImportOutcome.h"
+#include "model/Message.h"
+#include "steam/SteamDownload.h"
+
+namespace korv {
+
+class Importer;
+
+// The one object behind the window: what it shows, and every user action.
+// It lives on the main thread; background work reports back through a
+// queue that the model closes when it goes.
+class AppModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QStringList missing READ missing NOTIFY stateChanged)
+    Q_PROPERTY(bool any READ any NOTIFY stateChanged)
+    Q_PROPERTY(QStringList installed READ installed NOTIFY stateChanged)
+    Q_PROPERTY(QStringList videos READ videos NOTIFY stateChanged)
+    Q_PROPERTY(QStringList ready READ ready NOTIFY stateChanged)
+    Q_PROPERTY(bool anyReady READ anyReady NOTIFY stateChanged)
+    Q_PROPERTY(QVariant message READ messageValue NOTIFY messageChanged)
+    Q_PROPERTY(QString status READ statusText NOTIFY statusChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY statusChanged)
+    Q_PROPERTY(QVariant progress READ progressValue NOTIFY progressChanged)
+    Q_PROPERTY(bool gameRunning READ gameRunning NOTIFY gameRunningChanged)
+    Q_PROPERTY(QString playing READ playingKey NOTIFY playingChanged)
+    Q_PROPERTY(bool steamShown READ steamShown WRITE setSteamShown NOTIFY steamShownChanged)
+    Q_PROPERTY(SteamStep steamStep READ steamStep NOTIFY steamStepChanged)
+    Q_PROPERTY(QImage steamQR READ steamQR NOTIFY steamQRChanged)
+    Q_PROPERTY(QString steamFile READ steamFile NOTIFY steamFileChanged)
+    Q_PROPERTY(double steamProgress READ steamProgress NOTIFY steamProgressChanged)
+    Q_PROPERTY(QString steamError READ steamError NOTIFY steamErrorChanged)
+    Q_PROPERTY(bool steamRunning READ steamRunning NOTIFY steamRunningChanged)
+
+public:
+    using Message = korv::Message;
+
+    enum class SteamStep { idle, connecting, scan, downloading, done, failed };
+    Q_ENUM(SteamStep)
+
+    // What the model needs from the platform; tests give their own.
+    struct Services {
+        std::filesystem::path bundleRoot;
+        std::shared_ptr<FolderDialog> folderDialog;
+        std::shared_ptr<FileManager> fileManager;
+        std::shared_ptr<AppActivation> activation;
+        std::shared_ptr<SettingsStore> settings;
+        // Measures the room for a Steam download; none: the volume's own.
+        SteamDownload::FreeSpaceProbe steamFreeSpace;
+    };
+
+    // Schedules the first refresh; the state stays empty until it is done.
+    explicit AppModel(Services services, QObject* parent = nullptr);
+    ~AppModel() override;
+
+    // The root of all saved games.
+    static const std::filesystem::path& saves();
+
+    const GameState& state() const { return state_; }
+    const std::optional<Message>& message() const { return message_; }
+    const std::optional<QString>& status() const { return status_; }
+    const std::optional<double>& progress() const { return progress_; }
+    bool gameRunning() const { return gameRunning_; }
+    const std::optional<QString>& playing() const { return playing_; }
+    bool cancelling() const { return cancelling_; }
+    bool steamShown() const { return steamShown_; }
+    SteamStep steamStep() const { return steamStep_; }
+    const QImage& steamQR() const { return steamQR_; }
+    const QString& steamFile() const { return steamFile_; }
+    double steamProgress() const { return steamProgress_; }
+    const QString& steamError() const { return steamError_; }
+    bool steamRunning() const { return steam_ != nullptr; }
+
+    // What the views write themselves: closing the banner and the sheet.
+    Q_INVOKABLE void clearMessage();
+    void setSteamShown(bool shown);
+
+    // Actions; each does nothing when the model is not in a state to take it.
+    Q_INVOKABLE void chooseFiles();
+    Q_INVOKABLE void add(const QList<QUrl>& folders);
+    Q_INVOKABLE void cancelImport();
+    Q_INVOKABLE void play(const QString& key);
+    void play(const Title& title);
+    Q_INVOKABLE void chooseGameFolder();
+    Q_INVOKABLE void removeGameData();
+    Q_INVOKABLE void reveal(const QUrl& folder);
+    Q_INVOKABLE void openSteam();
+    Q_INVOKABLE void startSteam();
+    // The sheet's Stop: the download ends later with its own failure.
+    Q_INVOKABLE void stopSteam();
+    Q_INVOKABLE void refresh();
+
+    // The folders the maintenance menu shows, as they are now.
+    Q_INVOKABLE QUrl gameFilesFolder() const;
+    Q_INVOKABLE QUrl savedGamesFolder() const;
+    Q_INVOKABLE QUrl logsFolder() const;
+    // Whether the Steam download can be offered: its tool is there.
+    Q_INVOKABLE bool steamAvailable() const;
+
+signals:
+    void stateChanged();
+    void messageChanged();
+    void statusChanged();
+    void progressChanged();
+    void gameRunningChanged();
+    void playingChanged();
+    void steamShownChanged();
+    void steamStepChanged();
+    void steamQRChanged();
+    void steamFileChanged();
+    void steamProgressChanged();
+    void steamErrorChanged();
+    void steamRunningChanged();
+    // Each refresh has published its state (changed or not).
+    void refreshed();
+
+private:
+    QStringList missing() const;
+    bool any() const { return state_.any; }
+    QStringList installed() const;
+    QStringList videos() const;
+    QStringList ready() const;
+    bool anyReady() const { return state_.anyReady(); }
+    QVariant messageValue() const;
+    QString statusText() const { return status_.value_or(QString()); }
+    bool busy() const { return status_.has_value(); }
+    QVariant progressValue() const;
+    QString playingKey() const { return playing_.value_or(QString()); }
+
+    bool idle() const { return !status_ && !gameRunning_; }
+    void refreshThen(std::function<void()> then);
+    void publish(GameState state);
+
+    void takeReport(std::optional<double> fraction, const QString& text);
+    void finishImport(const ImportOutcome& outcome);
+
+    std::filesystem::path library(const Title& title) const;
+    std::vector<std::string> gameArguments(const Title& title, const std::filesystem::path& savesFolder) const;
+    void gameEnded(ProcessEnd end);
+
+    void startMove(const std::filesystem::path& parent);
+    void finishMove(const std::filesystem::path& parent, const std::optional<std::string>& error);
+
+    void takeSteamEvent(const SteamDownload::Event& event);
+    void releaseSteam();
+
+    template <typename T>
+    void update(T& field, T value, void (AppModel::*changed)());
+    void setMessage(std::optional<Message> message);
+    void setStatus(std::optional<QString> status);
+    void setProgress(std::optional<double> progress);
+    void setGameRunning(bool running);
+    void setPlaying(std::optional<QString> key);
+    void setSteamStep(SteamStep step);
+    void setSteamQR(QImage image);
+    void setSteamFile(QString file);
+    void setSteamProgress(double progress);
+    void setSteamError(QString error);
+
+    Services services_;
+    std::filesystem::path helpers_;
+    std::filesystem::path gameProgram_;
+    std::shared_ptr<MainQueue> queue_;
+
+    GameState state_;
+    std::optional<Message> message_;
+    std::optional<QString> status_;
+    std::optional<double> progress_;
+    bool gameRunning_ = false;
+    std::optional<QString> playing_;
+    std::shared_ptr<Importer> importer_;
+    std::optional<pid_t> game_;
+    bool cancelling_ = false;
+    bool steamShown_ = false;
+    SteamStep steamStep_ = SteamStep::idle;
+    QImage steamQR_;
+    QString steamFile_;
+    double steamProgress_ = 0;
+    QString steamError_;
+    SteamDownload* steam_ = nullptr;
+};
+
+}  // namespace korv

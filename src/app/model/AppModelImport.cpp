@@ -1,0 +1,75 @@
+// Importing a collection folder: the dialog, the run, the busy line and the
+// result banner.
+#include "Background.h"
+#include "importer/Importer.h"
+#include "model/AppModel.h"
+
+namespace korv {
+
+void AppModel::chooseFiles()
+{
+    if (!idle())
+        return;
+    const std::optional<QUrl> chosen = services_.folderDialog->choose(
+        {.message = QStringLiteral("Choose the Korrath Lumivar Collection's folder (it has a folder called Data inside)."),
+         .confirmTitle = QStringLiteral("Add")});
+    if (chosen)
+        add({*chosen});
+}
+
+void AppModel::add(const QList<QUrl>& folders)
+{
+    if (folders.isEmpty() || !idle())
+        return;
+    setMessage(std::nullopt);
+    setStatus(QStringLiteral("Looking for the Lumivar Collection…"));
+    setProgress(std::nullopt);
+    auto importer = std::make_shared<Importer>([queue = queue_, this](std::optional<double> fraction,
+                                                                      const std::string& text) {
+        queue->post([this, fraction, text = QString::fromStdString(text)] { takeReport(fraction, text); });
+    });
+    importer_ = importer;
+    cancelling_ = false;
+    std::vector<std::filesystem::path> paths;
+    for (const QUrl& folder : folders)
+        paths.emplace_back(folder.toLocalFile().toStdString());
+    startInBackground([queue = queue_, this, importer, paths] {
+        ImportOutcome outcome = ImportOutcome::of(*importer, paths);
+        queue->post([this, outcome = std::move(outcome)] { finishImport(outcome); });
+    });
+}
+
+void AppModel::takeReport(std::optional<double> fraction, const QString& text)
+{
+    if (!status_ || cancelling_)
+        return;
+    setProgress(fraction);
+    setStatus(fraction ? QStringLiteral("Copying ") + text : text);
+}
+
+void AppModel::finishImport(const ImportOutcome& outcome)
+{
+    importer_.reset();
+    setStatus(std::nullopt);
+    setProgress(std::nullopt);
+    refreshThen([this, outcome] {
+        if (outcome.failure)
+            setMessage(Message{Message::Kind::error, QString::fromStdString(*outcome.failure)});
+        else
+            setMessage(Message{Message::Kind::info, outcome.successText(state_.anyReady())});
+    });
+}
+
+// With nothing running there is nothing to cancel: a late click on Cancel,
+// after the import has ended, must not leave the busy line up for good.
+void AppModel::cancelImport()
+{
+    if (!status_)
+        return;
+    cancelling_ = true;
+    if (importer_)
+        importer_->cancel();
+    setStatus(QStringLiteral("Cancelling…"));
+}
+
+}  // namespace korv

@@ -1,0 +1,86 @@
+// Where the game files are kept: moving them, removing them.
+#include <system_error>
+
+#include "Background.h"
+#include "gamedata/Places.h"
+#include "model/AppModel.h"
+#include "model/GameFolderMove.h"
+
+namespace korv {
+
+namespace {
+
+QString pathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+// The same folder once "." and ".." are resolved, trailing separators aside.
+bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    auto normal = [](const std::filesystem::path& path) {
+        std::filesystem::path result = path.lexically_normal();
+        return result.has_filename() ? result : result.parent_path();
+    };
+    return normal(a) == normal(b);
+}
+
+}  // namespace
+
+void AppModel::chooseGameFolder()
+{
+    if (!idle())
+        return;
+    const std::optional<QUrl> chosen = services_.folderDialog->choose(
+        {.message = QStringLiteral("Choose where to keep the game's files (about 16 GB for both games). They go in a "
+                                   "folder called Game there."),
+         .confirmTitle = QStringLiteral("Use This Folder"),
+         .canCreateFolders = true});
+    if (!chosen || !chosen->isLocalFile())
+        return;
+    const std::filesystem::path parent = chosen->toLocalFile().toStdString();
+    const std::filesystem::path current = Places::gameFolder();
+    if (sameFolder(current, parent / "Game"))
+        return;
+    setMessage(std::nullopt);
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(current, error))) {
+        services_.settings->setString(gameFilesFolderKey, parent.string());
+        setMessage(Message{Message::Kind::info, "Game files will go in " + pathText(parent / "Game") + u'.'});
+        refresh();
+        return;
+    }
+    setStatus(QStringLiteral("Moving the game files…"));
+    setProgress(std::nullopt);
+    startMove(parent);
+}
+
+void AppModel::startMove(const std::filesystem::path& parent)
+{
+    startInBackground([queue = queue_, this, from = Places::gameFolder(), parent] {
+        std::optional<std::string> error = moveGameFolder(from, parent);
+        queue->post([this, parent, error] { finishMove(parent, error); });
+    });
+}
+
+void AppModel::finishMove(const std::filesystem::path& parent, const std::optional<std::string>& error)
+{
+    setStatus(std::nullopt);
+    if (error) {
+        setMessage(Message{Message::Kind::error,
+                           QStringLiteral("The game files were not moved: ") + QString::fromStdString(*error)});
+        return;
+    }
+    services_.settings->setString(gameFilesFolderKey, parent.string());
+    setMessage(Message{Message::Kind::info, "The game files are now in " + pathText(parent / "Game") + u'.'});
+    refresh();
+}
+
+void AppModel::removeGameData()
+{
+    if (!idle())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(Places::gameFolder(), ignored);
+    refresh();
+    setMessage(Message{Message::Kind::info, QStringLiteral("The copied game files were removed. Saved games were kept.")});
+}
+
+}  // namespace korv

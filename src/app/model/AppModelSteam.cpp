@@ -1,0 +1,113 @@
+// The Steam sheet's side of a download: its steps and the result banner.
+#include <QPointer>
+
+#include "model/AppModel.h"
+
+namespace korv {
+
+namespace {
+
+template <typename... Handlers>
+struct Overloaded : Handlers... {
+    using Handlers::operator()...;
+};
+
+QString steamResultText(const GameState& state)
+{
+    QStringList ready;
+    for (const Title& title : GameFiles::titles()) {
+        if (state.isReady(title))
+            ready << QString::fromStdString(title.name);
+    }
+    if (ready.isEmpty())
+        return QStringLiteral("The Steam download finished, but the games' files are not all there. Try again, or "
+                              "add the game's folder instead.");
+    return QStringLiteral("Downloaded from Steam: ") + ready.join(QStringLiteral(", ")) +
+           QStringLiteral(". Ready to play.");
+}
+
+}  // namespace
+
+void AppModel::openSteam()
+{
+    if (!idle())
+        return;
+    if (!steam_) {
+        setSteamStep(SteamStep::idle);
+        setSteamQR({});
+        setSteamError({});
+    }
+    setSteamShown(true);
+}
+
+void AppModel::startSteam()
+{
+    if (steam_ || !idle())
+        return;
+    setMessage(std::nullopt);
+    setSteamStep(SteamStep::connecting);
+    setSteamQR({});
+    setSteamProgress(0);
+    setSteamFile({});
+    setSteamError({});
+    steam_ = new SteamDownload(
+        [model = QPointer<AppModel>(this)](const SteamDownload::Event& event) {
+            if (model)
+                model->takeSteamEvent(event);
+        },
+        this);
+    if (services_.steamFreeSpace)
+        steam_->setFreeSpaceProbe(services_.steamFreeSpace);
+    emit steamRunningChanged();
+    steam_->start();
+}
+
+void AppModel::stopSteam()
+{
+    if (steam_)
+        steam_->stop();
+}
+
+bool AppModel::steamAvailable() const { return SteamDownload::available(); }
+
+void AppModel::takeSteamEvent(const SteamDownload::Event& event)
+{
+    std::visit(Overloaded{
+                   [this](const SteamDownload::Qr& qr) {
+                       setSteamQR(qr.image);
+                       setSteamStep(SteamStep::scan);
+                   },
+                   [this](const SteamDownload::Progress& progress) {
+                       setSteamStep(SteamStep::downloading);
+                       setSteamProgress(progress.fraction);
+                       setSteamFile(progress.file);
+                   },
+                   [this](const SteamDownload::Failed& failed) {
+                       releaseSteam();
+                       setSteamStep(SteamStep::failed);
+                       setSteamError(failed.message);
+                       refresh();
+                   },
+                   [this](const SteamDownload::Connecting&) { setSteamStep(SteamStep::connecting); },
+                   [this](const SteamDownload::SignedIn&) {
+                       setSteamStep(SteamStep::downloading);
+                       setSteamQR({});
+                   },
+                   [this](const SteamDownload::Finished&) {
+                       releaseSteam();
+                       setSteamStep(SteamStep::done);
+                       refreshThen([this] { setMessage(Message{Message::Kind::info, steamResultText(state_)}); });
+                   },
+               },
+               event);
+}
+
+// The attempt has ended; the object goes once its own delivery is over.
+void AppModel::releaseSteam()
+{
+    steam_->deleteLater();
+    steam_ = nullptr;
+    emit steamRunningChanged();
+}
+
+}  // namespace korv

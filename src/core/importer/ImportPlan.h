@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "gamedata/GameFiles.h"
+
+namespace korv {
+
+// One planned copy; size is the source's size when planned, 0 when unreadable.
+struct CopyItem {
+    std::filesystem::path source;
+    std::filesystem::path destination;
+    long long size = 0;
+};
+
+// What a copy of the collection offers: the titles found, in catalogue
+// order, and every copy in plan order (shared files, then per title its
+// textures, videos and classic files).
+struct ImportPlan {
+    std::vector<const Title*> titles;
+    std::vector<CopyItem> items;
+};
+
+// Plans the import of the collection's source "Data" folder into the
+// target "Data" folder. Throws Importer::Failure when required shared
+// files are missing or no title is there. Touches nothing.
+ImportPlan planImport(const std::filesystem::path& sourceData, const std::filesystem::path& targetData);
+
+}  // namespace korv

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korv {
+
+struct CopyItem;
+
+// One import of the user's copy of the collection into the game-files
+// folder: finds the copy, checks it, plans the copies, skips what is in
+// place, checks the free space and copies file by file.
+class Importer {
+public:
+    using Report = std::function<void(std::optional<double> fraction, const std::string& message)>;
+    // Bytes free on the volume holding a folder; none when it cannot be read.
+    using FreeSpaceProbe = std::function<std::optional<long long>(const std::filesystem::path&)>;
+
+    // A condition the importer detected itself, with the complete text for the user.
+    struct Failure : std::exception {
+        explicit Failure(std::string text) : text(std::move(text)) {}
+        const char* what() const noexcept override { return text.c_str(); }
+        std::string text;
+    };
+
+    explicit Importer(Report report);
+    Importer(Report report, FreeSpaceProbe freeSpace);
+
+    // Imports from the first of the folders that holds a collection. Throws a
+    // Failure, or the platform's error (std::system_error or
+    // std::filesystem::filesystem_error) with its own description.
+    void run(const std::vector<std::filesystem::path>& folders);
+    // Makes a running import stop at its next check; safe from any thread.
+    void cancel();
+
+    // After a successful run: the titles found, in catalogue order, and the notes.
+    const std::vector<std::string>& done() const;
+    const std::vector<std::string>& notes() const;
+
+    // The collection root at or below folder: the folder with Data/CONFIG.MEG inside.
+    static std::optional<std::filesystem::path> findRoot(const std::filesystem::path& folder);
+    // The entry of folder called name in any letter case, in its on-disk spelling.
+    static std::optional<std::filesystem::path> child(const std::filesystem::path& folder, const std::string& name);
+
+private:
+    bool cancelled() const;
+    void copyAll(const std::vector<CopyItem>& items, long long total);
+
+    Report report_;
+    FreeSpaceProbe freeSpace_;
+    mutable std::mutex lock_;
+    bool cancelled_ = false;
+    std::vector<std::string> done_;
+    std::vector<std::string> notes_;
+};
+
+}  // namespace korv

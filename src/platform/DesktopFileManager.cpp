@@ -1,0 +1,50 @@
+#include "DesktopFileManager.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace korv {
+
+namespace {
+
+void openParentFolders(const QList<QUrl>& items)
+{
+    for (const QUrl& item : items)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(item.toLocalFile()).absolutePath()));
+}
+
+QDBusMessage showItemsCall(const QList<QUrl>& items)
+{
+    QStringList uris;
+    for (const QUrl& item : items)
+        uris << QString::fromUtf8(item.toEncoded());
+    auto call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+                                               QStringLiteral("/org/freedesktop/FileManager1"),
+                                               QStringLiteral("org.freedesktop.FileManager1"),
+                                               QStringLiteral("ShowItems"));
+    call << uris << QString();  // no start-up notification id
+    return call;
+}
+
+}  // namespace
+
+void DesktopFileManager::showItems(const QList<QUrl>& items)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        openParentFolders(items);
+        return;
+    }
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(showItemsCall(items)));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [items](QDBusPendingCallWatcher* answer) {
+        if (answer->isError())
+            openParentFolders(items);
+        answer->deleteLater();
+    });
+}
+
+}  // namespace korv

@@ -1,0 +1,312 @@
+// Where the game files are kept: choosing a folder, moving them there,
+// removing them, and showing folders in the file manager.
+#include "ModelRig.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "gamedata/Places.h"
+
+using namespace korv;
+using namespace korv::test;
+
+namespace {
+
+const FolderDialogOptions gameFolderDialog{
+    .message = "Choose where to keep the game's files (about 16 GB for both games). They go in a folder called "
+               "Game there.",
+    .confirmTitle = "Use This Folder",
+    .canCreateFolders = true};
+
+Message info(const std::string& text) { return {Message::Kind::info, QString::fromStdString(text)}; }
+
+std::optional<std::string> storedFolder(const ModelRig& rig) { return rig.settings->string(gameFilesFolderKey); }
+
+bool waitForMessage(ModelRig& rig)
+{
+    QSignalSpy spy(rig.model.get(), &AppModel::messageChanged);
+    return spy.wait(20000) && rig.model->message();
+}
+
+dev_t deviceOf(const std::filesystem::path& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_dev : 0;
+}
+
+// Marks a file as one that nobody, root included, may remove; false when
+// the file system or the process's rights do not allow it.
+bool setImmutable(const std::filesystem::path& file, bool immutable)
+{
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    bool done = descriptor >= 0 && ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+    if (descriptor >= 0)
+        ::close(descriptor);
+    return done;
+}
+
+}  // namespace
+
+class GameLocationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void asksWithTheDialogSettings();
+    void theSameFolderChangesNothing_data();
+    void theSameFolderChangesNothing();
+    void withoutGameFilesTheFolderIsStoredAtOnce();
+    void movesOnTheSameVolume();
+    void movesAcrossVolumes();
+    void aFailedCopyAcrossVolumesLeavesNothingBehind();
+    void aLeftoverOfTheOldFolderDoesNotUndoACompleteCopy();
+    void refusesAFolderThatHoldsGame();
+    void cancellingDuringAMoveOnlyChangesTheBusyLine();
+    void refusesIdleOnlyActionsWhileMoving();
+    void removalKeepsSavedGames();
+    void removalWithNothingThereStillReports();
+    void revealCreatesTheFolderAndShowsIt();
+
+private:
+    static std::optional<std::filesystem::path> otherVolumeFolder();
+    void moveTo(const std::filesystem::path& parent);
+};
+
+void GameLocationTest::asksWithTheDialogSettings()
+{
+    ModelRig rig;
+    QVERIFY(rig.refreshed());
+    ChangeRecorder recorder(*rig.model);
+    rig.model->chooseGameFolder();
+    QCOMPARE(rig.dialog->asked, QList{gameFolderDialog});
+    QCOMPARE(recorder.emitted(), QStringList());
+}
+
+void GameLocationTest::theSameFolderChangesNothing_data()
+{
+    QTest::addColumn<QString>("spelling");
+    QTest::newRow("as it is") << "";
+    QTest::newRow("with a dot") << "/.";
+    QTest::newRow("with a dot-dot") << "/Saves/..";
+    QTest::newRow("with a trailing slash") << "/";
+}
+
+void GameLocationTest::theSameFolderChangesNothing()
+{
+    QFETCH(QString, spelling);
+    ModelRig rig;
+    QVERIFY(rig.installGame());
+    rig.dialog->answer = QUrl::fromLocalFile(QString::fromStdString(Places::support().string()) + spelling);
+    ChangeRecorder recorder(*rig.model);
+    rig.model->chooseGameFolder();
+    QTest::qWait(200);
+    QCOMPARE(recorder.emitted(), QStringList());
+    QCOMPARE(storedFolder(rig), std::nullopt);
+}
+
+void GameLocationTest::withoutGameFilesTheFolderIsStoredAtOnce()
+{
+    ModelRig rig;
+    QVERIFY(rig.refreshed());
+    TempDir parent;
+    rig.dialog->answer = folderUrl(parent.path());
+    rig.model->chooseGameFolder();
+    QCOMPARE(rig.model->message(), std::optional(info("Game files will go in " + (parent / "Game").string() + ".")));
+    QVERIFY(!rig.model->status());
+    QCOMPARE(storedFolder(rig), std::optional(parent.path().string()));
+    QCOMPARE(Places::gameFolder(), parent / "Game");
+    QVERIFY(rig.refreshed());
+    makeCollection(parent / "Game");
+    rig.model->refresh();
+    QVERIFY(rig.refreshed());
+    QVERIFY(rig.model->state().anyReady());
+}
+
+void GameLocationTest::moveTo(const std::filesystem::path& parent)
+{
+    ModelRig rig;
+    QVERIFY(rig.installGame());
+    const auto old = Places::gameFolder();
+    rig.dialog->answer = folderUrl(parent);
+    rig.model->chooseGameFolder();
+    QCOMPARE(rig.model->status(), std::optional<QString>("Moving the game files…"));
+    QVERIFY(!rig.model->progress());
+    QVERIFY(waitForMessage(rig));
+    QCOMPARE(rig.model->message(), std::optional(info("The game files are now in " + (parent / "Game").string() + ".")));
+    QVERIFY(!rig.model->status());
+    QCOMPARE(storedFolder(rig), std::optional(parent.string()));
+    QVERIFY(!std::filesystem::exists(old));
+    QCOMPARE(readFile(parent / "Game/Data/CONFIG.MEG"), std::string("CONFIG.MEG"));
+    QCOMPARE(std::distance(std::filesystem::directory_iterator(parent), {}), 1);  // no leftovers beside
+    QVERIFY(rig.refreshed());
+    QVERIFY(rig.model->state().anyReady());
+}
+
+void GameLocationTest::movesOnTheSameVolume()
+{
+    TempDir parent;
+    moveTo(parent.path());
+}
+
+// A folder on another volume than the temporary folder, or none.
+std::optional<std::filesystem::path> GameLocationTest::otherVolumeFolder()
+{
+    const std::filesystem::path otherVolume = "/dev/shm";
+    if (deviceOf(otherVolume) == 0 || deviceOf(otherVolume) == deviceOf(std::filesystem::temp_directory_path()))
+        return std::nullopt;
+    const auto folder = otherVolume / ("korv-move-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void GameLocationTest::movesAcrossVolumes()
+{
+    const auto parent = otherVolumeFolder();
+    if (!parent)
+        QSKIP("no second volume to move to");
+    moveTo(*parent);
+    std::filesystem::remove_all(*parent);
+}
+
+// A named pipe cannot be copied: the copy stops part-way.
+void GameLocationTest::aFailedCopyAcrossVolumesLeavesNothingBehind()
+{
+    const auto parent = otherVolumeFolder();
+    if (!parent)
+        QSKIP("no second volume to move to");
+    ModelRig rig;
+    QVERIFY(rig.installGame());
+    QCOMPARE(::mkfifo((Places::gameData() / "ZZ-PIPE").c_str(), 0600), 0);
+    rig.dialog->answer = folderUrl(*parent);
+    rig.model->chooseGameFolder();
+    QVERIFY(waitForMessage(rig));
+    QCOMPARE(rig.model->message()->kind, Message::Kind::error);
+    QVERIFY2(rig.model->message()->text.startsWith("The game files were not moved: "),
+             qPrintable(rig.model->message()->text));
+    QCOMPARE(std::distance(std::filesystem::directory_iterator(*parent), {}), 0);
+    QVERIFY(std::filesystem::exists(Places::gameData() / "CONFIG.MEG"));
+    QCOMPARE(storedFolder(rig), std::nullopt);
+    std::filesystem::remove_all(*parent);
+}
+
+// Once the copy on the other volume is complete, a part of the old folder
+// that cannot be removed must not cost the copy.
+void GameLocationTest::aLeftoverOfTheOldFolderDoesNotUndoACompleteCopy()
+{
+    const auto parent = otherVolumeFolder();
+    if (!parent)
+        QSKIP("no second volume to move to");
+    ModelRig rig;
+    QVERIFY(rig.installGame());
+    const auto stuck = Places::gameData() / "MUSIC.MEG";
+    if (!setImmutable(stuck, true))
+        QSKIP("files cannot be made immutable here");
+    rig.dialog->answer = folderUrl(*parent);
+    rig.model->chooseGameFolder();
+    const bool answered = waitForMessage(rig);
+    setImmutable(stuck, false);
+    QVERIFY(answered);
+    QCOMPARE(rig.model->message(),
+             std::optional(info("The game files are now in " + (*parent / "Game").string() + ".")));
+    QCOMPARE(storedFolder(rig), std::optional(parent->string()));
+    QVERIFY(rig.refreshed());
+    QVERIFY(rig.model->state().anyReady());
+    QCOMPARE(GameState::of(*parent / "Game/Data"), rig.model->state());
+    std::filesystem::remove_all(*parent);
+}
+
+void GameLocationTest::refusesAFolderThatHoldsGame()
+{
+    ModelRig rig;
+    QVERIFY(rig.installGame());
+    TempDir parent;
+    writeFile(parent / "Game/theirs.txt", "keep");
+    rig.dialog->answer = folderUrl(parent.path());
+    QSignalSpy refreshes(rig.model.get(), &AppModel::refreshed);
+    rig.model->chooseGameFolder();
+    QVERIFY(waitForMessage(rig));
+    QCOMPARE(rig.model->message(),
+             std::optional(Message{Message::Kind::error,
+                                   QString::fromStdString("The game files were not moved: There is already a folder "
+                                                          "called Game in " + parent.path().string() + ".")}));
+    QVERIFY(!rig.model->status());
+    QCOMPARE(storedFolder(rig), std::nullopt);
+    QVERIFY(std::filesystem::exists(Places::gameData() / "CONFIG.MEG"));
+    QCOMPARE(readFile(parent / "Game/theirs.txt"), std::string("keep"));
+    QVERIFY(!std::filesystem::exists(parent / "Game/Data"));
+    QTest::qWait(200);
+    QCOMPARE(refreshes.count(), 0);
+}
+
+void GameLocationTest::cancellingDuringAMoveOnlyChangesTheBusyLine()
+{
+    ModelRig rig;
+    QVERIFY(rig.installGame());
+    TempDir parent;
+    rig.dialog->answer = folderUrl(parent.path());
+    rig.model->chooseGameFolder();
+    rig.model->cancelImport();
+    QCOMPARE(rig.model->status(), std::optional<QString>("Cancelling…"));
+    QVERIFY(waitForMessage(rig));
+    QCOMPARE(rig.model->message(),
+             std::optional(info("The game files are now in " + (parent / "Game").string() + ".")));
+    QVERIFY(!rig.model->status());
+}
+
+void GameLocationTest::refusesIdleOnlyActionsWhileMoving()
+{
+    ModelRig rig;
+    QVERIFY(rig.installGame());
+    TempDir parent;
+    rig.dialog->answer = folderUrl(parent.path());
+    rig.model->chooseGameFolder();
+    QCOMPARE(rig.tryIdleOnlyActions(folderUrl(parent.path())), QStringList());
+    QCOMPARE(rig.dialog->asked.size(), 1);
+    QVERIFY(waitForMessage(rig));
+    QCOMPARE(rig.model->message()->kind, Message::Kind::info);
+    QVERIFY(std::filesystem::exists(parent / "Game/Data/CONFIG.MEG"));
+}
+
+void GameLocationTest::removalKeepsSavedGames()
+{
+    ModelRig rig;
+    QVERIFY(rig.installGame());
+    writeFile(AppModel::saves() / "Sylvane/slot1.sav", "mine");
+    rig.model->removeGameData();
+    QCOMPARE(rig.model->message(), std::optional(info("The copied game files were removed. Saved games were kept.")));
+    QVERIFY(!std::filesystem::exists(Places::gameFolder()));
+    QCOMPARE(readFile(AppModel::saves() / "Sylvane/slot1.sav"), std::string("mine"));
+    QVERIFY(rig.refreshed());
+    QCOMPARE(rig.model->state(), GameState::of(Places::gameData()));
+    QVERIFY(!rig.model->state().any);
+}
+
+void GameLocationTest::removalWithNothingThereStillReports()
+{
+    ModelRig rig;
+    QVERIFY(rig.refreshed());
+    rig.model->removeGameData();
+    QCOMPARE(rig.model->message(), std::optional(info("The copied game files were removed. Saved games were kept.")));
+    QVERIFY(rig.refreshed());
+}
+
+void GameLocationTest::revealCreatesTheFolderAndShowsIt()
+{
+    ModelRig rig;
+    QVERIFY(rig.refreshed());
+    const QUrl folder = rig.model->gameFilesFolder();
+    ChangeRecorder recorder(*rig.model);
+    rig.model->reveal(folder);
+    QVERIFY(std::filesystem::is_directory(Places::gameFolder()));
+    QCOMPARE(rig.fileManager->shown, QList<QList<QUrl>>{{folder}});
+    QCOMPARE(recorder.emitted(), QStringList());
+}
+
+KORV_MODEL_TEST_MAIN(GameLocationTest)
+#include "GameLocationTest.moc"

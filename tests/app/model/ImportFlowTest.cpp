@@ -1,0 +1,233 @@
+// Importing a collection folder through the model: the busy line, the
+// progress, cancelling, and the banner that ends it.
+#include "ModelRig.h"
+
+#include <chrono>
+#include <thread>
+
+#include <QDeadlineTimer>
+#include <QSet>
+
+#include "gamedata/Places.h"
+#include "model/ImportOutcome.h"
+
+using namespace korv;
+using namespace korv::test;
+
+namespace {
+
+const QString cancelled = QStringLiteral("The import was cancelled. What was copied is kept; add the game again to finish.");
+
+// Every value the busy line and the bar take, in order.
+struct BusyLog {
+    explicit BusyLog(AppModel& model)
+    {
+        QObject::connect(&model, &AppModel::statusChanged, [this, &model] { statuses.push_back(model.status()); });
+        QObject::connect(&model, &AppModel::progressChanged, [this, &model] { fractions.push_back(model.progress()); });
+    }
+    std::vector<std::optional<QString>> statuses;
+    std::vector<std::optional<double>> fractions;
+};
+
+bool waitForMessage(ModelRig& rig)
+{
+    QSignalSpy spy(rig.model.get(), &AppModel::messageChanged);
+    return spy.wait(60000) && rig.model->message();
+}
+
+QSet<QString> fileNamesBelow(const std::filesystem::path& folder)
+{
+    QSet<QString> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file())
+            names << QString::fromStdString(entry.path().filename().string());
+    }
+    return names;
+}
+
+}  // namespace
+
+class ImportFlowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void importsThroughAdd();
+    void chooseFilesAsksThenImports();
+    void cancelKeepsCancellingUntilTheEnd();
+    void cancelAfterTheEndChangesNothing();
+    void refusesGatedActionsWhileImporting();
+    void importerFailuresArePassedOn();
+    void platformErrorsStopTheImport();
+    void successText_data();
+    void successText();
+};
+
+void ImportFlowTest::importsThroughAdd()
+{
+    ModelRig rig;
+    QVERIFY(rig.refreshed());
+    TempDir copy;
+    makeCollection(copy / "Korrath Lumivar Collection");
+    BusyLog log(*rig.model);
+
+    rig.model->add({folderUrl(copy.path())});
+    QCOMPARE(rig.model->status(), std::optional<QString>("Looking for the Lumivar Collection…"));
+    QVERIFY(!rig.model->progress());
+    QVERIFY(waitForMessage(rig));
+
+    QCOMPARE(rig.model->message(), std::optional(Message{Message::Kind::info, "Added: Emberis, Sylvane. Ready to play."}));
+    QVERIFY(rig.model->state().anyReady());
+    QVERIFY(!rig.model->status());
+    QVERIFY(!rig.model->progress());
+    QCOMPARE(log.statuses.front(), std::optional<QString>("Looking for the Lumivar Collection…"));
+    QCOMPARE(log.statuses.back(), std::nullopt);
+    QSet<QString> copying;
+    for (auto status = log.statuses.begin() + 1; status + 1 != log.statuses.end(); ++status) {
+        QVERIFY(status->value().startsWith("Copying "));
+        copying << status->value().mid(8);
+    }
+    QCOMPARE(copying, fileNamesBelow(copy.path()));
+    QCOMPARE(log.fractions.back(), std::nullopt);
+    log.fractions.pop_back();
+    QCOMPARE(log.fractions.back(), std::optional(1.0));
+    QVERIFY(std::is_sorted(log.fractions.begin(), log.fractions.end()));
+}
+
+void ImportFlowTest::chooseFilesAsksThenImports()
+{
+    ModelRig rig;
+    QVERIFY(rig.refreshed());
+    TempDir copy;
+    makeCollection(copy.path(), {.titles = {"SY"}, .movies = false});
+    rig.dialog->answer = folderUrl(copy.path());
+    rig.model->chooseFiles();
+    const FolderDialogOptions expected{
+        .message = "Choose the Korrath Lumivar Collection's folder (it has a folder called Data inside).",
+        .confirmTitle = "Add"};
+    QCOMPARE(rig.dialog->asked, QList{expected});
+    QVERIFY(waitForMessage(rig));
+    QCOMPARE(rig.model->message()->text,
+             QStringLiteral("Added: Sylvane. The lumivar videos for Sylvane (MOVIES_SY.MEG) were not there. Ready to play."));
+}
+
+// Reports that were on their way when the user cancelled are dropped: the
+// busy line stays "Cancelling…" until the import ends.
+void ImportFlowTest::cancelKeepsCancellingUntilTheEnd()
+{
+    ModelRig rig;
+    QVERIFY(rig.refreshed());
+    TempDir copy;
+    makeCollection(copy.path());
+    std::filesystem::resize_file(copy / "Data/MEGAFILES.XML", 128ll << 20);  // the first file copied
+    BusyLog log(*rig.model);
+
+    rig.model->add({folderUrl(copy.path())});
+    // The event loop does not run here, so the reports of the chunks written
+    // so far wait in the queue.
+    const auto partial = Places::gameData() / "MEGAFILES.XML.partial";
+    QDeadlineTimer deadline(20000);
+    std::error_code error;
+    while (std::filesystem::file_size(partial, error) < (16ll << 20) || error) {
+        QVERIFY(!deadline.hasExpired());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    rig.model->cancelImport();
+    QVERIFY(waitForMessage(rig));
+
+    QCOMPARE(rig.model->message(), std::optional(Message{Message::Kind::error, cancelled}));
+    QVERIFY(rig.model->cancelling());
+    const std::vector<std::optional<QString>> busyLine{"Looking for the Lumivar Collection…", "Cancelling…",
+                                                       std::nullopt};
+    QCOMPARE(log.statuses, busyLine);
+    QVERIFY(log.fractions.empty());
+}
+
+void ImportFlowTest::cancelAfterTheEndChangesNothing()
+{
+    ModelRig rig;
+    QVERIFY(rig.refreshed());
+    TempDir empty;
+    rig.model->add({folderUrl(empty.path())});
+    QVERIFY(waitForMessage(rig));
+    ChangeRecorder recorder(*rig.model);
+    rig.model->cancelImport();
+    QCOMPARE(recorder.emitted(), QStringList());
+    QVERIFY(!rig.model->status());
+    rig.model->add({folderUrl(empty.path())});
+    QCOMPARE(rig.model->status(), std::optional<QString>("Looking for the Lumivar Collection…"));
+    QVERIFY(waitForMessage(rig));
+}
+
+void ImportFlowTest::refusesGatedActionsWhileImporting()
+{
+    ModelRig rig;
+    QVERIFY(rig.installGame());
+    TempDir copy;
+    makeCollection(copy.path());
+    rig.model->add({folderUrl(copy.path())});
+    QCOMPARE(rig.tryIdleOnlyActions(folderUrl(copy.path())), QStringList());
+    QVERIFY(rig.dialog->asked.isEmpty());
+    QVERIFY(std::filesystem::exists(Places::gameData()));
+    QVERIFY(waitForMessage(rig));
+}
+
+void ImportFlowTest::importerFailuresArePassedOn()
+{
+    ModelRig rig;
+    QVERIFY(rig.refreshed());
+    TempDir empty;
+    rig.model->add({folderUrl(empty.path())});
+    QVERIFY(waitForMessage(rig));
+    QCOMPARE(rig.model->message(),
+             std::optional(Message{Message::Kind::error,
+                                   "No Korrath Lumivar Collection was found there. Choose the game's folder (it has a "
+                                   "folder called Data inside, with CONFIG.MEG in it): on a PC with Steam it is in "
+                                   "steamapps/common."}));
+}
+
+void ImportFlowTest::platformErrorsStopTheImport()
+{
+    ModelRig rig;
+    QVERIFY(rig.refreshed());
+    TempDir copy;
+    makeCollection(copy.path());
+    writeFile(copy / "not-a-folder");
+    rig.settings->setString(gameFilesFolderKey, (copy / "not-a-folder").string());
+    rig.model->add({folderUrl(copy.path())});
+    QVERIFY(waitForMessage(rig));
+    QCOMPARE(rig.model->message()->kind, Message::Kind::error);
+    QVERIFY2(rig.model->message()->text.startsWith("The import stopped: "), qPrintable(rig.model->message()->text));
+    QVERIFY2(rig.model->message()->text.contains("Not a directory"), qPrintable(rig.model->message()->text));
+}
+
+void ImportFlowTest::successText_data()
+{
+    QTest::addColumn<QStringList>("done");
+    QTest::addColumn<QStringList>("notes");
+    QTest::addColumn<bool>("ready");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("two titles, ready") << QStringList{"A", "B"} << QStringList{} << true << "Added: A, B. Ready to play.";
+    QTest::newRow("a note only") << QStringList{} << QStringList{"N."} << false << "N.";
+    QTest::newRow("nothing but ready") << QStringList{} << QStringList{} << true << "Ready to play.";
+    QTest::newRow("notes joined by spaces")
+        << QStringList{"A"} << QStringList{"N1.", "N2."} << false << "Added: A. N1. N2.";
+    QTest::newRow("tabs trimmed, line breaks kept")
+        << QStringList{} << QStringList{"\tN.\n"} << false << "N.\n";
+}
+
+void ImportFlowTest::successText()
+{
+    QFETCH(QStringList, done);
+    QFETCH(QStringList, notes);
+    QFETCH(bool, ready);
+    QFETCH(QString, text);
+    ImportOutcome outcome;
+    for (const QString& entry : done)
+        outcome.done.push_back(entry.toStdString());
+    for (const QString& note : notes)
+        outcome.notes.push_back(note.toStdString());
+    QCOMPARE(outcome.successText(ready), text);
+}
+
+KORV_MODEL_TEST_MAIN(ImportFlowTest)
+#include "ImportFlowTest.moc"
