@@ -8,7 +8,7 @@
 
 #include "ImportSupport.h"
 #include "TestSupport.h"
-#include "gamedata/GameFiles.h"
+#include "importer/FileCopy.h"
 
 namespace korv {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempDir;
 
-constexpr long long chunk = 8'388'608;
+constexpr long long chunk = copyChunkSize;
 
 struct ImportSetup {
     TempDir dir;
