@@ -6,6 +6,7 @@
 #include "importer/FileCopy.h"
 #include "importer/ImportPlan.h"
 #include "importer/ImportTexts.h"
+#include "importer/WriteBehind.h"
 #include "system/CaseBlindLookup.h"
 #include "system/FreeSpace.h"
 
@@ -105,6 +106,7 @@ void Importer::run(const std::vector<fs::path>& folders)
 void Importer::copyAll(const std::vector<CopyItem>& items, long long total)
 {
     long long copied = 0;
+    WriteBehind writeBehind;
     for (const CopyItem& item : items) {
         if (cancelled())
             throw Failure(ImportTexts::cancelled());
@@ -116,7 +118,7 @@ void Importer::copyAll(const std::vector<CopyItem>& items, long long total)
                 copied += chunk;
                 report_(static_cast<double>(copied) / static_cast<double>(std::max(total, 1LL)), name);
             },
-            [this] { return cancelled(); });
+            [this] { return cancelled(); }, writeBehind);
     }
 }
 

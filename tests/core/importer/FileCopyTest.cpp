@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "importer/FileCopy.h"
 #include "importer/Importer.h"
+#include "importer/WriteBehind.h"
 
 namespace korv {
 namespace {
@@ -22,9 +23,10 @@ struct CopyRecord {
 CopyRecord copyRecorded(const fs::path& source, const fs::path& destination, int cancelAtCheck = 0)
 {
     CopyRecord record;
+    WriteBehind writeBehind;
     copyFile(
         source, destination, [&](long long bytes) { record.chunks.push_back(bytes); },
-        [&] { return ++record.checks == cancelAtCheck; });
+        [&] { return ++record.checks == cancelAtCheck; }, writeBehind);
     return record;
 }
 
@@ -87,9 +89,10 @@ TEST(FileCopy, OldDestinationStaysUntilTheNewContentIsComplete)
     test::writeFile(dir / "ARCHIVE.MEG", "old");
     test::writeSizedFile(dir / "src/ARCHIVE.MEG", chunk + 1);
     std::vector<std::string> seen;
+    WriteBehind writeBehind;
     copyFile(
         dir / "src/ARCHIVE.MEG", dir / "ARCHIVE.MEG",
-        [&](long long) { seen.push_back(test::readFile(dir / "ARCHIVE.MEG")); }, [] { return false; });
+        [&](long long) { seen.push_back(test::readFile(dir / "ARCHIVE.MEG")); }, [] { return false; }, writeBehind);
     EXPECT_EQ(seen, (std::vector<std::string>{"old", "old"}));
     EXPECT_EQ(test::readFile(dir / "ARCHIVE.MEG"), test::readFile(dir / "src/ARCHIVE.MEG"));
 }
