@@ -27,12 +27,12 @@ long long sizeOf(const fs::directory_entry& entry)
     return error ? 0 : static_cast<long long>(size);
 }
 
-// Regular files only; a link is not followed, and an unreadable type skips the entry.
+// Regular files only; a link is not followed, and an unreadable type skips
+// the entry. The type comes with the listing, so this costs no probe.
 bool isRegularFile(const fs::directory_entry& entry)
 {
     std::error_code error;
-    auto status = entry.symlink_status(error);
-    return !error && fs::is_regular_file(status);
+    return !entry.is_symlink(error) && !error && entry.is_regular_file(error) && !error;
 }
 
 void planSharedFiles(const fs::path& sourceData, const fs::path& targetData, std::vector<CopyItem>& items)

@@ -27,13 +27,6 @@ std::optional<fs::path> firstRoot(const std::vector<fs::path>& folders)
     return std::nullopt;
 }
 
-long long sizeOrZero(const fs::path& path)
-{
-    std::error_code error;
-    auto size = fs::file_size(path, error);
-    return error ? 0 : static_cast<long long>(size);
-}
-
 bool present(const fs::path& path)
 {
     std::error_code error;
@@ -48,13 +41,22 @@ bool sizesCanBeTrusted()
     return !present(Places::gameFolder() / ".DepotDownloader");
 }
 
+// In place: something exists at the destination and its size (0 when it
+// has none) is the planned one. One probe per file: a readable size proves
+// the existence.
+bool inPlace(const CopyItem& item)
+{
+    std::error_code error;
+    auto size = fs::file_size(item.destination, error);
+    if (!error)
+        return static_cast<long long>(size) == item.size;
+    return item.size == 0 && present(item.destination);
+}
+
 std::vector<CopyItem> notInPlace(std::vector<CopyItem> items)
 {
-    if (!sizesCanBeTrusted())
-        return items;
-    std::erase_if(items, [](const CopyItem& item) {
-        return sizeOrZero(item.destination) == item.size && present(item.destination);
-    });
+    if (sizesCanBeTrusted())
+        std::erase_if(items, inPlace);
     return items;
 }
 
