@@ -84,9 +84,11 @@ void planWholeFolder(const fs::path& classic, const fs::path& destination, std::
     std::error_code error;
     for (fs::recursive_directory_iterator entries(classic, fs::directory_options::skip_permission_denied, error);
          !error && entries != fs::recursive_directory_iterator(); entries.increment(error)) {
-        if (isRegularFile(*entries))
-            items.push_back({entries->path(), destination / entries->path().lexically_relative(classic),
-                             sizeOf(*entries)});
+        if (isRegularFile(*entries)) {
+            // Every entry's path is the classic folder's, a separator and the rest.
+            const std::string relative = entries->path().native().substr(classic.native().size() + 1);
+            items.push_back({entries->path(), destination / relative, sizeOf(*entries)});
+        }
     }
 }
 
