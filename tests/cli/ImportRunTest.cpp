@@ -40,13 +40,14 @@ void sizeFiles(const fs::path& copy, const std::map<std::string, long long>& siz
         test::writeSizedFile(copy / "Data" / name, size);
 }
 
-test::RunResult runImport(const ImportSetup& setup, const std::vector<std::string>& prefix = {})
+// Runs the program's import of the setup's copy, started through launcher
+// (a command and its arguments) when one is given.
+test::RunResult runImport(const ImportSetup& setup, const std::vector<std::string>& launcher = {},
+                          const std::string& program = KORV_APP_PATH)
 {
-    std::vector<std::string> arguments(prefix.begin() + (prefix.empty() ? 0 : 1), prefix.end());
-    if (!prefix.empty())
-        arguments.push_back(KORV_APP_PATH);
-    arguments.insert(arguments.end(), {"--import", setup.copy.string()});
-    return test::runProgram(prefix.empty() ? KORV_APP_PATH : prefix.front(), arguments,
+    std::vector<std::string> command = launcher;
+    command.insert(command.end(), {program, "--import", setup.copy.string()});
+    return test::runProgram(command.front(), std::vector<std::string>(command.begin() + 1, command.end()),
                             {.environment = setup.environment});
 }
 
@@ -77,9 +78,13 @@ TEST(ImportRun, FileThatCannotBeReadIsNamed)
     test::makeCollection(setup.copy, {.titles = {"EM"}});
     sizeFiles(setup.copy, {{"CONFIG.MEG", 30}, {"MUSIC.MEG", 10}});
     std::vector<std::string> asNobody;
+    std::string program = KORV_APP_PATH;
     if (geteuid() == 0) {
-        // Root reads every file: the program runs as the unprivileged user.
+        // Root reads every file: the program runs as the unprivileged user,
+        // from a copy in the test's folder, which that user can reach.
         fs::permissions(setup.dir.path(), fs::perms(0755));
+        program = (setup.dir / "program").string();
+        fs::copy_file(KORV_APP_PATH, program);
         fs::create_directories(setup.dir / "korv");
         fs::create_directories(setup.dir / "home");
         for (const char* folder : {"korv", "home"})
@@ -89,7 +94,7 @@ TEST(ImportRun, FileThatCannotBeReadIsNamed)
     fs::permissions(setup.copy / "Data/MUSIC.MEG", fs::perms::owner_write);
     auto before = test::snapshot(setup.copy);
 
-    auto result = runImport(setup, asNobody);
+    auto result = runImport(setup, asNobody, program);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out,
               "progress\t0.750 CONFIG.MEG\n"
