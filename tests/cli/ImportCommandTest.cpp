@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "ImportSupport.h"
+#include "TestSupport.h"
 #include "cli/ImportCommand.h"
 
 namespace korv {
@@ -35,6 +39,27 @@ TEST(ImportCommand, SummaryListsReadyKeysAndMissingFiles)
               "ready\t\nmissing\tCONFIG.MEG,MUSIC.MEG");
     EXPECT_EQ(ImportCommand::summary(GameState{.missing = {}, .any = true, .installed = {"SY"}, .videos = {}}),
               "ready\tSY\nmissing\t");
+}
+
+TEST(ImportCommand, FullDiskEndsWithOneErrorLineAndKeepsTheOldFile)
+{
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    test::GameParentSetting setting(dir / "parent");
+    test::PrivateTmpfs disk(dir / "parent", "2m");
+    const fs::path copy = dir / "copy";
+    test::makeCollection(copy, {.titles = {"EM"}});
+    for (const auto& entry : fs::recursive_directory_iterator(copy))
+        if (entry.is_regular_file())
+            fs::resize_file(entry.path(), 0);
+    test::writeSizedFile(copy / "Data/CONFIG.MEG", 1 << 20);
+    test::writeSizedFile(copy / "Data/TEXTURES_EM_SRGB.MEG", 3 << 20);
+    test::writeFile(dir / "parent/Game/Data/TEXTURES_EM_SRGB.MEG", "old");
+
+    std::ostringstream out;
+    ImportCommand::run({copy}, out, [](const fs::path&) { return 1'000'000'000'000LL; });
+    EXPECT_EQ(out.str(), "progress\t0.250 CONFIG.MEG\nerror\tNo space left on device\nready\t\nmissing\t\n");
+    EXPECT_EQ(test::readFile(dir / "parent/Game/Data/TEXTURES_EM_SRGB.MEG"), "old");
 }
 
 }  // namespace

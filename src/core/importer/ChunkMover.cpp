@@ -6,6 +6,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "importer/WriteBehind.h"
+
 namespace korv {
 
 namespace {
@@ -24,23 +26,6 @@ bool kernelRefuses(int error)
     return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL || error == EPERM;
 }
 
-// Errors by which a file system says it has no write-back control.
-bool unsupported(int error)
-{
-    return error == ENOSYS || error == EINVAL || error == ESPIPE || error == EOPNOTSUPP;
-}
-
-void syncRange(int fd, long long start, long long length, unsigned flags)
-{
-    while (sync_file_range(fd, start, length, flags) != 0) {
-        if (errno == EINTR)
-            continue;
-        if (!unsupported(errno))
-            fail(errno);
-        return;
-    }
-}
-
 }  // namespace
 
 long long ChunkMover::move(long long limit)
@@ -52,8 +37,10 @@ long long ChunkMover::move(long long limit)
             break;
         offset_ += moved;
     }
-    if (offset_ > start)
-        writeBehind(start, offset_ - start);
+    if (offset_ > start) {
+        posix_fadvise(source_, start, offset_ - start, POSIX_FADV_DONTNEED);
+        writeBehind_.add(destination_, start, offset_ - start);
+    }
     return offset_ - start;
 }
 
@@ -103,21 +90,6 @@ long long ChunkMover::copyThroughBuffer(long long limit)
             written += count;
     }
     return read;
-}
-
-// Starts writing this chunk back, then waits for the chunk before it and
-// drops it from the cache: at most two chunks are in flight at a time.
-void ChunkMover::writeBehind(long long start, long long length)
-{
-    syncRange(destination_, start, length, SYNC_FILE_RANGE_WRITE);
-    if (previousLength_ > 0) {
-        syncRange(destination_, previousStart_, previousLength_,
-                  SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-        posix_fadvise(destination_, previousStart_, previousLength_, POSIX_FADV_DONTNEED);
-    }
-    posix_fadvise(source_, start, length, POSIX_FADV_DONTNEED);
-    previousStart_ = start;
-    previousLength_ = length;
 }
 
 }  // namespace korv

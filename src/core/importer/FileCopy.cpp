@@ -12,7 +12,7 @@ namespace korv {
 namespace fs = std::filesystem;
 
 void copyFile(const fs::path& source, const fs::path& destination, const std::function<void(long long)>& progress,
-              const std::function<bool()>& cancelled)
+              const std::function<bool()>& cancelled, WriteBehind& writeBehind)
 {
     fs::path partial = destination;
     partial += ".partial";
@@ -26,7 +26,7 @@ void copyFile(const fs::path& source, const fs::path& destination, const std::fu
     if (!output.valid())
         throw Importer::Failure(ImportTexts::couldNotCopy(source.filename().string()));
 
-    ChunkMover mover(input.get(), output.get());
+    ChunkMover mover(input.get(), output.get(), writeBehind);
     for (;;) {
         if (cancelled()) {
             fs::remove(partial, ignored);

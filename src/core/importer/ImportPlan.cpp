@@ -27,12 +27,12 @@ long long sizeOf(const fs::directory_entry& entry)
     return error ? 0 : static_cast<long long>(size);
 }
 
-// Regular files only; a link is not followed, and an unreadable type skips the entry.
+// Regular files only; a link is not followed, and an unreadable type skips
+// the entry. The type comes with the listing, so this costs no probe.
 bool isRegularFile(const fs::directory_entry& entry)
 {
     std::error_code error;
-    auto status = entry.symlink_status(error);
-    return !error && fs::is_regular_file(status);
+    return !entry.is_symlink(error) && !error && entry.is_regular_file(error) && !error;
 }
 
 void planSharedFiles(const fs::path& sourceData, const fs::path& targetData, std::vector<CopyItem>& items)
@@ -84,9 +84,11 @@ void planWholeFolder(const fs::path& classic, const fs::path& destination, std::
     std::error_code error;
     for (fs::recursive_directory_iterator entries(classic, fs::directory_options::skip_permission_denied, error);
          !error && entries != fs::recursive_directory_iterator(); entries.increment(error)) {
-        if (isRegularFile(*entries))
-            items.push_back({entries->path(), destination / entries->path().lexically_relative(classic),
-                             sizeOf(*entries)});
+        if (isRegularFile(*entries)) {
+            // Every entry's path is the classic folder's, a separator and the rest.
+            const std::string relative = entries->path().native().substr(classic.native().size() + 1);
+            items.push_back({entries->path(), destination / relative, sizeOf(*entries)});
+        }
     }
 }
 

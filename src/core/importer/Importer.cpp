@@ -6,6 +6,7 @@
 #include "importer/FileCopy.h"
 #include "importer/ImportPlan.h"
 #include "importer/ImportTexts.h"
+#include "importer/WriteBehind.h"
 #include "system/CaseBlindLookup.h"
 #include "system/FreeSpace.h"
 
@@ -26,13 +27,6 @@ std::optional<fs::path> firstRoot(const std::vector<fs::path>& folders)
     return std::nullopt;
 }
 
-long long sizeOrZero(const fs::path& path)
-{
-    std::error_code error;
-    auto size = fs::file_size(path, error);
-    return error ? 0 : static_cast<long long>(size);
-}
-
 bool present(const fs::path& path)
 {
     std::error_code error;
@@ -47,13 +41,22 @@ bool sizesCanBeTrusted()
     return !present(Places::gameFolder() / ".DepotDownloader");
 }
 
+// In place: something exists at the destination and its size (0 when it
+// has none) is the planned one. One probe per file: a readable size proves
+// the existence.
+bool inPlace(const CopyItem& item)
+{
+    std::error_code error;
+    auto size = fs::file_size(item.destination, error);
+    if (!error)
+        return static_cast<long long>(size) == item.size;
+    return item.size == 0 && present(item.destination);
+}
+
 std::vector<CopyItem> notInPlace(std::vector<CopyItem> items)
 {
-    if (!sizesCanBeTrusted())
-        return items;
-    std::erase_if(items, [](const CopyItem& item) {
-        return sizeOrZero(item.destination) == item.size && present(item.destination);
-    });
+    if (sizesCanBeTrusted())
+        std::erase_if(items, inPlace);
     return items;
 }
 
@@ -105,6 +108,7 @@ void Importer::run(const std::vector<fs::path>& folders)
 void Importer::copyAll(const std::vector<CopyItem>& items, long long total)
 {
     long long copied = 0;
+    WriteBehind writeBehind;
     for (const CopyItem& item : items) {
         if (cancelled())
             throw Failure(ImportTexts::cancelled());
@@ -116,7 +120,7 @@ void Importer::copyAll(const std::vector<CopyItem>& items, long long total)
                 copied += chunk;
                 report_(static_cast<double>(copied) / static_cast<double>(std::max(total, 1LL)), name);
             },
-            [this] { return cancelled(); });
+            [this] { return cancelled(); }, writeBehind);
     }
 }
 

@@ -27,8 +27,7 @@ bool isHidden(const fs::path& entry)
 bool isDirectory(const fs::directory_entry& entry)
 {
     std::error_code error;
-    auto status = entry.symlink_status(error);
-    return !error && fs::is_directory(status);
+    return !entry.is_symlink(error) && !error && entry.is_directory(error) && !error;
 }
 
 // The chosen folder itself when it is the collection's "Data" folder.

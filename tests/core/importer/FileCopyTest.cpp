@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "ImportSupport.h"
+#include "TestSupport.h"
+#include "importer/FileCopy.h"
+#include "importer/Importer.h"
+#include "importer/WriteBehind.h"
+
+namespace korv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+constexpr long long chunk = 8'388'608;
+
+struct CopyRecord {
+    std::vector<long long> chunks;
+    int checks = 0;
+};
+
+CopyRecord copyRecorded(const fs::path& source, const fs::path& destination, int cancelAtCheck = 0)
+{
+    CopyRecord record;
+    WriteBehind writeBehind;
+    copyFile(
+        source, destination, [&](long long bytes) { record.chunks.push_back(bytes); },
+        [&] { return ++record.checks == cancelAtCheck; }, writeBehind);
+    return record;
+}
+
+std::string failureText(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Importer::Failure& failure) {
+        return failure.text;
+    }
+    return "(no failure)";
+}
+
+TEST(FileCopy, ChunksOfEightMebibytes)
+{
+    struct Case {
+        long long size;
+        std::vector<long long> chunks;
+    } cases[] = {
+        {0, {}},
+        {1, {1}},
+        {chunk, {chunk}},
+        {chunk + 1, {chunk, 1}},
+        {2 * chunk + 5, {chunk, chunk, 5}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        test::writeSizedFile(dir / "src/ARCHIVE.MEG", c.size);
+        CopyRecord record = copyRecorded(dir / "src/ARCHIVE.MEG", dir / "ARCHIVE.MEG");
+        EXPECT_EQ(record.chunks, c.chunks) << c.size;
+        EXPECT_EQ(record.checks, static_cast<int>(c.chunks.size()) + 1) << "one check before every read";
+        EXPECT_EQ(test::readFile(dir / "ARCHIVE.MEG"), test::readFile(dir / "src/ARCHIVE.MEG")) << c.size;
+        EXPECT_FALSE(fs::exists(dir / "ARCHIVE.MEG.partial"));
+    }
+}
+
+TEST(FileCopy, AcrossFileSystemsByteForByte)
+{
+    TempDir dir;
+    test::PrivateTmpfs other(dir / "other", "32m");
+    test::writeSizedFile(dir / "other/ARCHIVE.MEG", chunk + 1, 'q');
+    CopyRecord record = copyRecorded(dir / "other/ARCHIVE.MEG", dir / "ARCHIVE.MEG");
+    EXPECT_EQ(record.chunks, (std::vector<long long>{chunk, 1}));
+    EXPECT_EQ(test::readFile(dir / "ARCHIVE.MEG"), test::readFile(dir / "other/ARCHIVE.MEG"));
+}
+
+TEST(FileCopy, LeftoverPartialIsReplacedNotAppendedTo)
+{
+    TempDir dir;
+    test::writeFile(dir / "CONFIG.MEG.partial", std::string(1000, 'x'));
+    test::writeFile(dir / "src/CONFIG.MEG", "new");
+    copyRecorded(dir / "src/CONFIG.MEG", dir / "CONFIG.MEG");
+    EXPECT_EQ(test::readFile(dir / "CONFIG.MEG"), "new");
+    EXPECT_FALSE(fs::exists(dir / "CONFIG.MEG.partial"));
+}
+
+TEST(FileCopy, OldDestinationStaysUntilTheNewContentIsComplete)
+{
+    TempDir dir;
+    test::writeFile(dir / "ARCHIVE.MEG", "old");
+    test::writeSizedFile(dir / "src/ARCHIVE.MEG", chunk + 1);
+    std::vector<std::string> seen;
+    WriteBehind writeBehind;
+    copyFile(
+        dir / "src/ARCHIVE.MEG", dir / "ARCHIVE.MEG",
+        [&](long long) { seen.push_back(test::readFile(dir / "ARCHIVE.MEG")); }, [] { return false; }, writeBehind);
+    EXPECT_EQ(seen, (std::vector<std::string>{"old", "old"}));
+    EXPECT_EQ(test::readFile(dir / "ARCHIVE.MEG"), test::readFile(dir / "src/ARCHIVE.MEG"));
+}
+
+TEST(FileCopy, CancellationRemovesThePartialAndKeepsTheDestination)
+{
+    struct Case {
+        int cancelAtCheck;
+        size_t chunksWritten;
+    } cases[] = {{1, 0}, {2, 1}, {3, 2}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        test::writeFile(dir / "ARCHIVE.MEG", "old");
+        test::writeSizedFile(dir / "src/ARCHIVE.MEG", 2 * chunk + 1);
+        CopyRecord record;
+        EXPECT_EQ(failureText([&] { record = copyRecorded(dir / "src/ARCHIVE.MEG", dir / "ARCHIVE.MEG", c.cancelAtCheck); }),
+                  "The import was cancelled. What was copied is kept; add the game again to finish.");
+        EXPECT_EQ(test::readFile(dir / "ARCHIVE.MEG"), "old");
+        EXPECT_FALSE(fs::exists(dir / "ARCHIVE.MEG.partial")) << c.cancelAtCheck;
+    }
+}
+
+TEST(FileCopy, SourceThatCannotBeOpened)
+{
+    TempDir dir;
+    EXPECT_EQ(failureText([&] { copyRecorded(dir / "src/MUSIC.MEG", dir / "MUSIC.MEG"); }),
+              "MUSIC.MEG could not be copied.");
+    EXPECT_FALSE(fs::exists(dir / "MUSIC.MEG"));
+}
+
+TEST(FileCopy, CarriesNoAttributesOver)
+{
+    TempDir dir;
+    test::writeFile(dir / "src/GAME.INI", "[game]");
+    fs::permissions(dir / "src/GAME.INI", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::last_write_time(dir / "src/GAME.INI", fs::file_time_type::clock::now() - std::chrono::hours(24 * 365));
+    const mode_t mask = umask(022);
+    copyRecorded(dir / "src/GAME.INI", dir / "GAME.INI");
+    umask(mask);
+    EXPECT_EQ(fs::status(dir / "GAME.INI").permissions(), static_cast<fs::perms>(0644));
+    EXPECT_GT(fs::last_write_time(dir / "GAME.INI"), fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+}  // namespace
+}  // namespace korv
