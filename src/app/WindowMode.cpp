@@ -6,15 +6,19 @@
 #include <QtQml>
 
 #include "DesktopFileManager.h"
+#include "QtSettingsStore.h"
 #include "QtFolderDialog.h"
 #include "WindowActivation.h"
+#include "gamedata/Places.h"
 #include "model/AppModel.h"
 #include "system/Bundle.h"
 
-namespace korv {
+using namespace korv;
 
-int runWindowMode(int argc, char** argv, std::shared_ptr<SettingsStore> settings)
+int korvRunWindowMode(int argc, char** argv)
 {
+    auto settings = std::make_shared<QtSettingsStore>();
+    Places::useSettings(settings);
     // QApplication rather than QGuiApplication: the folder dialog is a widget.
     QApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Korrath Lumivar for Mac"));
@@ -32,5 +36,3 @@ int runWindowMode(int argc, char** argv, std::shared_ptr<SettingsStore> settings
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/KorrathLumivar/qml/Main.qml")));
     return application.exec();
 }
-
-}  // namespace korv

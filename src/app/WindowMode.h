@@ -1,13 +1,5 @@
 #pragma once
 
-#include <memory>
-
-#include "gamedata/SettingsStore.h"
-
-namespace korv {
-
-// Builds the scene and runs the event loop until the user quits. The model
-// stores the user's settings in settings.
-int runWindowMode(int argc, char** argv, std::shared_ptr<SettingsStore> settings);
-
-}  // namespace korv
+// The entry of the window library: builds the scene and runs the event loop
+// until the user quits. Looked up by name when the program opens a window.
+extern "C" __attribute__((visibility("default"))) int korvRunWindowMode(int argc, char** argv);

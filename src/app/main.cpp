@@ -1,23 +1,23 @@
-// Start-up: import mode runs before any Qt object exists and needs no
-// display; window mode builds the Qt Quick scene.
+// Start-up: import mode runs with the core and the settings store alone,
+// before any Qt object exists and without a display; window mode loads the
+// window library and builds the Qt Quick scene.
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "QtSettingsStore.h"
+#include "WindowModeLoader.h"
 #include "cli/ImportCommand.h"
 #include "gamedata/Places.h"
-#include "QtSettingsStore.h"
-#include "WindowMode.h"
 
 int main(int argc, char** argv)
 {
-    auto settings = std::make_shared<korv::QtSettingsStore>();
-    korv::Places::useSettings(settings);
     std::vector<std::string> arguments(argv, argv + argc);
     if (auto folders = korv::ImportCommand::folders(arguments)) {
+        korv::Places::useSettings(std::make_shared<korv::QtSettingsStore>());
         korv::ImportCommand::run(*folders, std::cout);
         return 0;
     }
-    return korv::runWindowMode(argc, argv, settings);
+    return korv::runWindowMode(argc, argv);
 }

@@ -100,6 +100,19 @@ TEST(Program, SharedFileMissingMeansNothingReady)
     EXPECT_EQ(result.out, noCollection + "ready\t\nmissing\tMUSIC.MEG\n");
 }
 
+TEST(Program, ImportModeLoadsNoGuiLibrary)
+{
+    TempDir dir;
+    auto environment = test::isolatedEnvironment(dir.path());
+    environment["KORV_HOME"] = (dir / "korv").string();
+    environment["LD_DEBUG"] = "libs";
+    auto result = runApp({"--import"}, {.environment = environment});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.err.find("libQt6Core"), std::string::npos) << "the loader's report is there";
+    for (const char* library : {"libQt6Gui", "libQt6Quick", "libQt6Widgets", "libkorv_window"})
+        EXPECT_EQ(result.err.find(library), std::string::npos) << library;
+}
+
 TEST(Program, WindowModePrintsNothingAndKeepsRunning)
 {
     TempDir dir;
