@@ -23,9 +23,14 @@ std::map<std::string, std::string> snapshot(const fs::path& root)
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         struct stat info {};
         lstat(entry.path().c_str(), &info);
-        std::string description = std::to_string(info.st_mode) + " " + std::to_string(info.st_mtim.tv_sec) + "." +
-                                  std::to_string(info.st_mtim.tv_nsec);
-        if (entry.is_regular_file())
+        // Any write or change of attributes moves the change time, so large
+        // files (sparse ones of gigabytes) are compared by it, not read.
+        std::string description = std::to_string(info.st_mode) + " " + std::to_string(info.st_size) + " " +
+                                  std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) +
+                                  " " + std::to_string(info.st_ctim.tv_sec) + "." +
+                                  std::to_string(info.st_ctim.tv_nsec);
+        constexpr off_t largestReadFile = 1 << 20;
+        if (entry.is_regular_file() && info.st_size <= largestReadFile)
             description += " " + readFile(entry.path());
         entries[entry.path().lexically_relative(root).string()] = description;
     }

@@ -7,7 +7,8 @@
 namespace korv::test {
 
 // Every entry below root by relative path, with its type, permissions,
-// modification time and content: equal snapshots mean nothing was written.
+// size, modification and change times, and the content of files up to 1 MiB:
+// equal snapshots mean nothing was written.
 std::map<std::string, std::string> snapshot(const std::filesystem::path& root);
 
 // A file of the given size whose bytes depend on seed and position.
