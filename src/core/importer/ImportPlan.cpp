@@ -24,13 +24,15 @@ long long sizeOf(const fs::path& path)
 // The location of the entry called name in folder.
 std::string inside(const std::string& folder, const std::string& name)
 {
-    return folder + '/' + name;
+    std::string location;
+    location.reserve(folder.size() + 1 + name.size());
+    return location.append(folder).append(1, '/').append(name);
 }
 
 // The entry's size, 0 when it cannot be read; a link is not followed.
 long long sizeOf(const OpenFolder& folder, const std::string& name)
 {
-    auto status = folder.linkStatus(name);
+    auto status = folder.linkStatus(name.c_str());
     return status ? static_cast<long long>(status->st_size) : 0;
 }
 

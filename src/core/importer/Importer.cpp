@@ -51,12 +51,12 @@ public:
     std::optional<struct stat> status(const std::string& destination)
     {
         const std::size_t slash = destination.rfind('/');
-        std::string folder = destination.substr(0, slash);
+        const std::string_view folder = std::string_view(destination).substr(0, slash);
         if (!folder_ || folder != folderPath_) {
-            folder_.emplace(folder, OpenFolder::Use::probing);
-            folderPath_ = std::move(folder);
+            folderPath_ = folder;
+            folder_.emplace(folderPath_, OpenFolder::Use::probing);
         }
-        return folder_->status(destination.substr(slash + 1));
+        return folder_->status(destination.c_str() + slash + 1);
     }
 
 private:

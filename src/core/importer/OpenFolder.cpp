@@ -79,7 +79,7 @@ OpenFolder::Kind OpenFolder::kind(const Entry& entry) const
 {
     if (entry.kind != Kind::unknown)
         return entry.kind;
-    auto properties = linkStatus(entry.name);
+    auto properties = linkStatus(entry.name.c_str());
     if (!properties)
         return Kind::unknown;
     if (S_ISREG(properties->st_mode))
@@ -87,20 +87,20 @@ OpenFolder::Kind OpenFolder::kind(const Entry& entry) const
     return S_ISDIR(properties->st_mode) ? Kind::folder : Kind::other;
 }
 
-std::optional<struct stat> OpenFolder::status(const std::string& name) const
+std::optional<struct stat> OpenFolder::status(const char* name) const
 {
     return statusAt(name, 0);
 }
 
-std::optional<struct stat> OpenFolder::linkStatus(const std::string& name) const
+std::optional<struct stat> OpenFolder::linkStatus(const char* name) const
 {
     return statusAt(name, AT_SYMLINK_NOFOLLOW);
 }
 
-std::optional<struct stat> OpenFolder::statusAt(const std::string& name, int flags) const
+std::optional<struct stat> OpenFolder::statusAt(const char* name, int flags) const
 {
     struct stat properties {};
-    if (::fstatat(fd_.get(), name.c_str(), &properties, flags) != 0)
+    if (::fstatat(fd_.get(), name, &properties, flags) != 0)
         return std::nullopt;
     return properties;
 }

@@ -38,11 +38,11 @@ public:
     Kind kind(const Entry& entry) const;
     // The entry's properties, following a link (status) or not (linkStatus);
     // none when they cannot be read.
-    std::optional<struct stat> status(const std::string& name) const;
-    std::optional<struct stat> linkStatus(const std::string& name) const;
+    std::optional<struct stat> status(const char* name) const;
+    std::optional<struct stat> linkStatus(const char* name) const;
 
 private:
-    std::optional<struct stat> statusAt(const std::string& name, int flags) const;
+    std::optional<struct stat> statusAt(const char* name, int flags) const;
 
     FileDescriptor fd_;
 };
