@@ -4,6 +4,7 @@
 
 #include "importer/ImportTexts.h"
 #include "importer/Importer.h"
+#include "importer/OpenFolder.h"
 #include "system/CaseBlindLookup.h"
 #include "system/UpperCase.h"
 
@@ -20,19 +21,19 @@ long long sizeOf(const fs::path& path)
     return error ? 0 : static_cast<long long>(size);
 }
 
-long long sizeOf(const fs::directory_entry& entry)
+// The location of the entry called name in folder.
+std::string inside(const std::string& folder, const std::string& name)
 {
-    std::error_code error;
-    auto size = entry.file_size(error);
-    return error ? 0 : static_cast<long long>(size);
+    std::string location;
+    location.reserve(folder.size() + 1 + name.size());
+    return location.append(folder).append(1, '/').append(name);
 }
 
-// Regular files only; a link is not followed, and an unreadable type skips
-// the entry. The type comes with the listing, so this costs no probe.
-bool isRegularFile(const fs::directory_entry& entry)
+// The entry's size, 0 when it cannot be read; a link is not followed.
+long long sizeOf(const OpenFolder& folder, const std::string& name)
 {
-    std::error_code error;
-    return !entry.is_symlink(error) && !error && entry.is_regular_file(error) && !error;
+    auto status = folder.linkStatus(name.c_str());
+    return status ? static_cast<long long>(status->st_size) : 0;
 }
 
 void planSharedFiles(const fs::path& sourceData, const fs::path& targetData, std::vector<CopyItem>& items)
@@ -40,7 +41,7 @@ void planSharedFiles(const fs::path& sourceData, const fs::path& targetData, std
     std::vector<std::string> missing;
     auto take = [&](const std::string& name, bool required) {
         if (auto found = Importer::child(sourceData, name))
-            items.push_back({*found, targetData / name, sizeOf(*found)});
+            items.push_back({found->native(), inside(targetData.native(), name), sizeOf(*found)});
         else if (required)
             missing.push_back(name);
     };
@@ -52,42 +53,59 @@ void planSharedFiles(const fs::path& sourceData, const fs::path& targetData, std
         throw Importer::Failure(ImportTexts::missingSharedFiles(missing));
 }
 
-bool hasExtension(const fs::path& name, std::initializer_list<const char*> extensions)
+// The extension as a path reads it: from the last full stop on, unless
+// that starts the name.
+bool hasExtension(const std::string& name, std::initializer_list<const char*> extensions)
 {
-    const std::string extension = upperCased(name.extension().string());
+    const std::size_t stop = name.rfind('.');
+    if (stop == std::string::npos || stop == 0)
+        return false;
+    const std::string extension = upperCased(std::string_view(name).substr(stop + 1));
     for (const char* wanted : extensions)
-        if (extension == std::string(".") + wanted)
+        if (extension == wanted)
             return true;
     return false;
 }
 
-// Only the MIX and INI files directly inside each named part, names upper-cased.
-void planParts(const Title& title, const fs::path& classic, const fs::path& destination, std::vector<CopyItem>& items)
+// Only the regular MIX and INI files directly inside each named part, names upper-cased.
+void planParts(const Title& title, const fs::path& classic, const std::string& destination,
+               std::vector<CopyItem>& items)
 {
     for (const std::string& part : *title.parts) {
-        auto folder = Importer::child(classic, part);
-        if (!folder)
+        auto found = Importer::child(classic, part);
+        if (!found)
             continue;
-        std::error_code error;
-        for (fs::directory_iterator entries(*folder, error); !error && entries != fs::directory_iterator();
-             entries.increment(error)) {
-            const fs::path name = entries->path().filename();
-            if (isRegularFile(*entries) && hasExtension(name, {"MIX", "INI"}))
-                items.push_back({entries->path(), destination / part / upperCased(name.string()), sizeOf(*entries)});
-        }
+        const OpenFolder folder(*found, OpenFolder::Use::listing);
+        auto entries = folder.entries();
+        if (!entries)
+            continue;
+        for (const OpenFolder::Entry& entry : *entries)
+            if (hasExtension(entry.name, {"MIX", "INI"}) && folder.kind(entry) == OpenFolder::Kind::regularFile)
+                items.push_back({inside(found->native(), entry.name),
+                                 inside(inside(destination, part), upperCased(entry.name)),
+                                 sizeOf(folder, entry.name)});
     }
 }
 
-// Every regular file at any depth, under its on-disk relative path.
-void planWholeFolder(const fs::path& classic, const fs::path& destination, std::vector<CopyItem>& items)
+// Every regular file at any depth, depth first in listing order, under its
+// on-disk path relative to the folder walked; links are not followed.
+void planTree(const OpenFolder& folder, const std::string& source, const std::string& destination,
+              std::vector<CopyItem>& items)
 {
-    std::error_code error;
-    for (fs::recursive_directory_iterator entries(classic, fs::directory_options::skip_permission_denied, error);
-         !error && entries != fs::recursive_directory_iterator(); entries.increment(error)) {
-        if (isRegularFile(*entries)) {
-            // Every entry's path is the classic folder's, a separator and the rest.
-            const std::string relative = entries->path().native().substr(classic.native().size() + 1);
-            items.push_back({entries->path(), destination / relative, sizeOf(*entries)});
+    auto entries = folder.entries();
+    if (!entries)
+        return;
+    for (const OpenFolder::Entry& entry : *entries) {
+        switch (folder.kind(entry)) {
+        case OpenFolder::Kind::folder:
+            planTree(OpenFolder(folder, entry.name), inside(source, entry.name), inside(destination, entry.name),
+                     items);
+            break;
+        case OpenFolder::Kind::regularFile:
+            items.push_back({inside(source, entry.name), inside(destination, entry.name), sizeOf(folder, entry.name)});
+            break;
+        default:
+            break;
         }
     }
 }
@@ -114,14 +132,14 @@ std::optional<FoundTitle> findTitle(const fs::path& sourceData, const Title& tit
 void planTitle(const Title& title, const FoundTitle& found, const fs::path& sourceData, const fs::path& targetData,
                std::vector<CopyItem>& items)
 {
-    items.push_back({found.textures, targetData / title.textures, sizeOf(found.textures)});
+    items.push_back({found.textures.native(), inside(targetData.native(), title.textures), sizeOf(found.textures)});
     if (auto movies = Importer::child(sourceData, title.movies))
-        items.push_back({*movies, targetData / title.movies, sizeOf(*movies)});
-    const fs::path destination = targetData / title.classicFolder;
+        items.push_back({movies->native(), inside(targetData.native(), title.movies), sizeOf(*movies)});
+    const std::string destination = inside(targetData.native(), title.classicFolder);
     if (title.parts)
         planParts(title, found.classic, destination, items);
     else
-        planWholeFolder(found.classic, destination, items);
+        planTree(OpenFolder(found.classic, OpenFolder::Use::listing), found.classic.native(), destination, items);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "gamedata/GameFiles.h"
@@ -8,9 +9,11 @@
 namespace korv {
 
 // One planned copy; size is the source's size when planned, 0 when unreadable.
+// The locations are plain path strings: a plan holds thousands of them, and
+// a std::filesystem::path splits itself into components when made.
 struct CopyItem {
-    std::filesystem::path source;
-    std::filesystem::path destination;
+    std::string source;
+    std::string destination;
     long long size = 0;
 };
 

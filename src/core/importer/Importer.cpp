@@ -6,6 +6,7 @@
 #include "importer/FileCopy.h"
 #include "importer/ImportPlan.h"
 #include "importer/ImportTexts.h"
+#include "importer/OpenFolder.h"
 #include "importer/WriteBehind.h"
 #include "system/CaseBlindLookup.h"
 #include "system/FreeSpace.h"
@@ -41,22 +42,45 @@ bool sizesCanBeTrusted()
     return !present(Places::gameFolder() / ".DepotDownloader");
 }
 
+// Probes each destination by name within its folder. The plan lists a
+// folder's files one after another, so the folder stays open for them.
+// Every destination lies inside the target data folder: its path always
+// has a folder before the last separator.
+class DestinationProbe {
+public:
+    std::optional<struct stat> status(const std::string& destination)
+    {
+        const std::size_t slash = destination.rfind('/');
+        const std::string_view folder = std::string_view(destination).substr(0, slash);
+        if (!folder_ || folder != folderPath_) {
+            folderPath_ = folder;
+            folder_.emplace(folderPath_, OpenFolder::Use::probing);
+        }
+        return folder_->status(destination.c_str() + slash + 1);
+    }
+
+private:
+    std::string folderPath_;
+    std::optional<OpenFolder> folder_;
+};
+
 // In place: something exists at the destination and its size (0 when it
-// has none) is the planned one. One probe per file: a readable size proves
-// the existence.
-bool inPlace(const CopyItem& item)
+// has none, as a folder has none) is the planned one.
+bool inPlace(const CopyItem& item, DestinationProbe& probe)
 {
-    std::error_code error;
-    auto size = fs::file_size(item.destination, error);
-    if (!error)
-        return static_cast<long long>(size) == item.size;
-    return item.size == 0 && present(item.destination);
+    auto status = probe.status(item.destination);
+    if (!status)
+        return false;
+    const long long size = S_ISREG(status->st_mode) ? static_cast<long long>(status->st_size) : 0;
+    return size == item.size;
 }
 
 std::vector<CopyItem> notInPlace(std::vector<CopyItem> items)
 {
-    if (sizesCanBeTrusted())
-        std::erase_if(items, inPlace);
+    if (sizesCanBeTrusted()) {
+        DestinationProbe probe;
+        std::erase_if(items, [&probe](const CopyItem& item) { return inPlace(item, probe); });
+    }
     return items;
 }
 
@@ -112,10 +136,12 @@ void Importer::copyAll(const std::vector<CopyItem>& items, long long total)
     for (const CopyItem& item : items) {
         if (cancelled())
             throw Failure(ImportTexts::cancelled());
-        fs::create_directories(item.destination.parent_path());
-        const std::string name = item.source.filename().string();
+        const fs::path source(item.source);
+        const fs::path destination(item.destination);
+        fs::create_directories(destination.parent_path());
+        const std::string name = source.filename().string();
         copyFile(
-            item.source, item.destination,
+            source, destination,
             [&](long long chunk) {
                 copied += chunk;
                 report_(static_cast<double>(copied) / static_cast<double>(std::max(total, 1LL)), name);

@@ -42,18 +42,32 @@ std::string mapped(std::string_view text)
     return result;
 }
 
+bool isAscii(std::string_view text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// Plain A to Z: all that full upper-casing does to ASCII text, without the
+// cost of the C library's wide characters.
+std::string asciiUpperCased(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return result;
+}
+
 }  // namespace
 
 std::string upperCased(std::string_view text)
 {
     locale_t locale = utf8Locale();
-    if (locale == static_cast<locale_t>(0)) {
-        std::string result(text);
-        for (char& c : result)
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-        return result;
-    }
+    if (locale == static_cast<locale_t>(0) || isAscii(text))
+        return asciiUpperCased(text);
     locale_t previous = uselocale(locale);
     std::string result = mapped(text);
     uselocale(previous);

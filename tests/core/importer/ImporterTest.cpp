@@ -281,6 +281,28 @@ TEST_F(ImporterRun, FirstTitleKeepsItsWholeClassicFolderInTheCopysLetterCase)
     EXPECT_EQ(GameState::current().installed, std::set<std::string>{"EM"}) << "ready on a case-sensitive disk too";
 }
 
+TEST_F(ImporterRun, FirstTitleCopiesItsClassicFilesDepthFirstInListingOrder)
+{
+    test::makeCollection(copy, {.titles = {}});
+    test::writeFile(source / "TEXTURES_EM_SRGB.MEG", "t");
+    const fs::path classic = source / "KORRATHDATA/EMBERIS";
+    for (const char* file : {"CD1/TARVEK.MIX", "CD1/GENERAL.MIX", "A.MIX", "B/C.MIX", "B/D/E.MIX", "B/D/F/G.MIX",
+                             "B/H.MIX", "I/J.MIX", "K.MIX"})
+        test::writeFile(classic / file, file);
+    Strings walked;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(classic))
+        if (entry.is_regular_file())
+            walked.push_back(entry.path().filename().string());
+    Outcome outcome = import();
+    ASSERT_EQ(outcome.failure, "");
+    Strings copied;
+    for (const Report& report : outcome.reports)
+        copied.push_back(report.name);
+    ASSERT_GT(copied.size(), walked.size());
+    EXPECT_EQ(Strings(copied.end() - static_cast<long>(walked.size()), copied.end()), walked)
+        << "the classic files come last, one chunk each, in the order the platform's walker meets them";
+}
+
 TEST_F(ImporterRun, SecondTitleTakesTheMixAndIniFilesOfItsParts)
 {
     test::makeCollection(copy, {.titles = {}});
