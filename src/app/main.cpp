@@ -1,12 +1,13 @@
 // Start-up: import mode runs with the core and the settings store alone,
-// before any Qt object exists and without a display; window mode loads the
-// window library and builds the Qt Quick scene.
+// before any Qt object exists and without a display (QtCore is loaded only
+// if a setting is read); window mode loads the window library and builds the
+// Qt Quick scene.
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "QtSettingsStore.h"
+#include "DeferredSettingsStore.h"
 #include "WindowModeLoader.h"
 #include "cli/ImportCommand.h"
 #include "gamedata/Places.h"
@@ -15,7 +16,7 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> arguments(argv, argv + argc);
     if (auto folders = korv::ImportCommand::folders(arguments)) {
-        korv::Places::useSettings(std::make_shared<korv::QtSettingsStore>());
+        korv::Places::useSettings(std::make_shared<korv::DeferredSettingsStore>());
         korv::ImportCommand::run(*folders, std::cout);
         return 0;
     }

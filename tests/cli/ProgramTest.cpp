@@ -100,17 +100,35 @@ TEST(Program, SharedFileMissingMeansNothingReady)
     EXPECT_EQ(result.out, noCollection + "ready\t\nmissing\tMUSIC.MEG\n");
 }
 
-TEST(Program, ImportModeLoadsNoGuiLibrary)
+// Which libraries the dynamic loader reports loading for one import run.
+std::string loadedLibraries(bool withHome)
 {
     TempDir dir;
     auto environment = test::isolatedEnvironment(dir.path());
-    environment["KORV_HOME"] = (dir / "korv").string();
+    if (withHome)
+        environment["KORV_HOME"] = (dir / "korv").string();
     environment["LD_DEBUG"] = "libs";
     auto result = runApp({"--import"}, {.environment = environment});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_NE(result.err.find("libQt6Core"), std::string::npos) << "the loader's report is there";
-    for (const char* library : {"libQt6Gui", "libQt6Quick", "libQt6Widgets", "libkorv_window"})
-        EXPECT_EQ(result.err.find(library), std::string::npos) << library;
+    EXPECT_NE(result.err.find("libc.so"), std::string::npos) << "the loader's report is there";
+    return result.err;
+}
+
+TEST(Program, ImportModeLoadsNoGuiLibrary)
+{
+    for (bool withHome : {true, false}) {
+        std::string loaded = loadedLibraries(withHome);
+        for (const char* library : {"libQt6Gui", "libQt6Quick", "libQt6Widgets", "libkorv_window"})
+            EXPECT_EQ(loaded.find(library), std::string::npos) << library;
+    }
+}
+
+TEST(Program, ImportModeLoadsQtCoreOnlyToReadTheSetting)
+{
+    EXPECT_EQ(loadedLibraries(true).find("libQt6Core"), std::string::npos) << "KORV_HOME needs no setting";
+    std::string loaded = loadedLibraries(false);
+    EXPECT_NE(loaded.find("libkorv_settings"), std::string::npos);
+    EXPECT_NE(loaded.find("libQt6Core"), std::string::npos);
 }
 
 TEST(Program, WindowModePrintsNothingAndKeepsRunning)

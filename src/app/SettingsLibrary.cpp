@@ -1,0 +1,8 @@
+#include "SettingsLibrary.h"
+
+#include "QtSettingsStore.h"
+
+korv::SettingsStore* korvCreateSettingsStore()
+{
+    return new korv::QtSettingsStore();
+}
