@@ -9,14 +9,14 @@ namespace korv {
 
 SettingsStore* DeferredSettingsStore::store() const
 {
-    if (!tried_) {
-        tried_ = true;
+    // Places may ask from any thread; the library is loaded once.
+    std::call_once(loaded_, [this] {
         const auto library = Bundle::root() / "Contents" / "Frameworks" / KORV_SETTINGS_LIBRARY;
         // Stays loaded to the end of the process: the store's code lives there.
         if (void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL))
             if (auto create = reinterpret_cast<SettingsStore* (*)()>(dlsym(handle, "korvCreateSettingsStore")))
                 store_.reset(create());
-    }
+    });
     return store_.get();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 
 #include "gamedata/SettingsStore.h"
 
@@ -18,8 +19,8 @@ public:
 private:
     SettingsStore* store() const;
 
+    mutable std::once_flag loaded_;
     mutable std::unique_ptr<SettingsStore> store_;
-    mutable bool tried_ = false;
 };
 
 }  // namespace korv
