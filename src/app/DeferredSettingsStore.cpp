@@ -1,9 +1,8 @@
 #include "DeferredSettingsStore.h"
 
-#include <dlfcn.h>
+#include <cstdio>
 
-#include "SettingsLibrary.h"
-#include "system/Bundle.h"
+#include "FrameworkLibrary.h"
 
 namespace korv {
 
@@ -11,11 +10,12 @@ SettingsStore* DeferredSettingsStore::store() const
 {
     // Places may ask from any thread; the library is loaded once.
     std::call_once(loaded_, [this] {
-        const auto library = Bundle::root() / "Contents" / "Frameworks" / KORV_SETTINGS_LIBRARY;
-        // Stays loaded to the end of the process: the store's code lives there.
-        if (void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL))
-            if (auto create = reinterpret_cast<SettingsStore* (*)()>(dlsym(handle, "korvCreateSettingsStore")))
-                store_.reset(create());
+        std::string error;
+        if (auto create = reinterpret_cast<SettingsStore* (*)()>(
+                frameworkEntry(KORV_SETTINGS_LIBRARY, "korvCreateSettingsStore", error)))
+            store_.reset(create());
+        else
+            std::fprintf(stderr, "The settings could not be read: %s\n", error.c_str());
     });
     return store_.get();
 }

@@ -9,8 +9,8 @@ namespace korv {
 
 // The user-settings store of import mode. It loads the settings library
 // (and with it QtCore) only when a setting is first asked for, which never
-// happens under KORV_HOME. When the library cannot be loaded it reads as a
-// store with nothing in it.
+// happens under KORV_HOME. When the library cannot be loaded it says why on
+// standard error and reads as a store with nothing in it.
 class DeferredSettingsStore : public SettingsStore {
 public:
     std::optional<std::string> string(const std::string& key) const override;

@@ -1,0 +1,19 @@
+#include "FrameworkLibrary.h"
+
+#include <dlfcn.h>
+
+#include "system/Bundle.h"
+
+namespace korv {
+
+void* frameworkEntry(const char* library, const char* symbol, std::string& error)
+{
+    const auto path = Bundle::root() / "Contents" / "Frameworks" / library;
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* entry = handle ? dlsym(handle, symbol) : nullptr;
+    if (!entry)
+        error = dlerror();
+    return entry;
+}
+
+}  // namespace korv
