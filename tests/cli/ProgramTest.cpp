@@ -131,6 +131,18 @@ TEST(Program, ImportModeLoadsQtCoreOnlyToReadTheSetting)
     EXPECT_NE(loaded.find("libQt6Core"), std::string::npos);
 }
 
+TEST(Program, ASettingsLibraryThatCannotBeLoadedIsSaid)
+{
+    TempDir dir;
+    const auto program = dir / "Copy.app/Contents/MacOS/program";
+    std::filesystem::create_directories(program.parent_path());
+    std::filesystem::copy_file(KORV_APP_PATH, program);
+    auto result = test::runProgram(program, {"--import"}, {.environment = test::isolatedEnvironment(dir.path())});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.err.find("The settings could not be read: "), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, noCollection + "ready\t\n" + allMissing);
+}
+
 TEST(Program, WindowModePrintsNothingAndKeepsRunning)
 {
     TempDir dir;
