@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QUrl>
-#include <QtQml>
 
 #include "DesktopFileManager.h"
-#include "QtSettingsStore.h"
+#include "QmlModule.h"
 #include "QtFolderDialog.h"
+#include "QtSettingsStore.h"
 #include "WindowActivation.h"
 #include "gamedata/Places.h"
 #include "model/AppModel.h"
@@ -30,7 +30,8 @@ int korvRunWindowMode(int argc, char** argv)
                     .activation = std::make_shared<WindowActivation>(),
                     .settings = std::move(settings)});
     QQmlApplicationEngine engine;
-    qmlRegisterSingletonInstance("KorrathLumivar.Model", 1, 0, "AppModel", &model);
+    registerQmlModule(engine);
+    engine.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}});
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &application,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/KorrathLumivar/qml/Main.qml")));

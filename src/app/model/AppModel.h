@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include "AppActivation.h"
 #include "FileManager.h"
@@ -37,6 +38,8 @@ class Importer;
 // queue that the model closes when it goes.
 class AppModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The window is handed its model.")
     Q_PROPERTY(QStringList missing READ missing NOTIFY stateChanged)
     Q_PROPERTY(bool any READ any NOTIFY stateChanged)
     Q_PROPERTY(QStringList installed READ installed NOTIFY stateChanged)
@@ -60,7 +63,7 @@ class AppModel : public QObject {
 public:
     using Message = korv::Message;
 
-    enum class SteamStep { idle, connecting, scan, downloading, done, failed };
+    enum class SteamStep { Idle, Connecting, Scan, Downloading, Done, Failed };
     Q_ENUM(SteamStep)
 
     // What the model needs from the platform; tests give their own.
@@ -197,7 +200,7 @@ private:
     std::optional<pid_t> game_;
     bool cancelling_ = false;
     bool steamShown_ = false;
-    SteamStep steamStep_ = SteamStep::idle;
+    SteamStep steamStep_ = SteamStep::Idle;
     QImage steamQR_;
     QString steamFile_;
     double steamProgress_ = 0;

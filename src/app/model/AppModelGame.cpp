@@ -41,7 +41,7 @@ void AppModel::play(const Title& title)
                                        queue->post([this, end] { gameEnded(end); });
                                    });
     } catch (const std::system_error& error) {
-        setMessage(Message{Message::Kind::error,
+        setMessage(Message{Message::Kind::Error,
                            QStringLiteral("The game could not be started: ") + QString::fromLocal8Bit(error.what())});
         return;
     }
@@ -66,7 +66,7 @@ void AppModel::gameEnded(ProcessEnd end)
     setGameRunning(false);
     setPlaying(std::nullopt);
     if (!end.normal())
-        setMessage(Message{Message::Kind::error, QStringLiteral("The game stopped unexpectedly. Its log is in the "
+        setMessage(Message{Message::Kind::Error, QStringLiteral("The game stopped unexpectedly. Its log is in the "
                                                                 "Logs folder (Maintenance, Show Logs in Finder).")});
     services_.activation->bringToFront();
 }

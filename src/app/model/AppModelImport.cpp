@@ -54,9 +54,9 @@ void AppModel::finishImport(const ImportOutcome& outcome)
     setProgress(std::nullopt);
     refreshThen([this, outcome] {
         if (outcome.failure)
-            setMessage(Message{Message::Kind::error, QString::fromStdString(*outcome.failure)});
+            setMessage(Message{Message::Kind::Error, QString::fromStdString(*outcome.failure)});
         else
-            setMessage(Message{Message::Kind::info, outcome.successText(state_.anyReady())});
+            setMessage(Message{Message::Kind::Info, outcome.successText(state_.anyReady())});
     });
 }
 

@@ -43,7 +43,7 @@ void AppModel::chooseGameFolder()
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(current, error))) {
         services_.settings->setString(gameFilesFolderKey, parent.string());
-        setMessage(Message{Message::Kind::info, "Game files will go in " + pathText(parent / "Game") + u'.'});
+        setMessage(Message{Message::Kind::Info, "Game files will go in " + pathText(parent / "Game") + u'.'});
         refresh();
         return;
     }
@@ -64,12 +64,12 @@ void AppModel::finishMove(const std::filesystem::path& parent, const std::option
 {
     setStatus(std::nullopt);
     if (error) {
-        setMessage(Message{Message::Kind::error,
+        setMessage(Message{Message::Kind::Error,
                            QStringLiteral("The game files were not moved: ") + QString::fromStdString(*error)});
         return;
     }
     services_.settings->setString(gameFilesFolderKey, parent.string());
-    setMessage(Message{Message::Kind::info, "The game files are now in " + pathText(parent / "Game") + u'.'});
+    setMessage(Message{Message::Kind::Info, "The game files are now in " + pathText(parent / "Game") + u'.'});
     refresh();
 }
 
@@ -80,7 +80,7 @@ void AppModel::removeGameData()
     std::error_code ignored;
     std::filesystem::remove_all(Places::gameFolder(), ignored);
     refresh();
-    setMessage(Message{Message::Kind::info, QStringLiteral("The copied game files were removed. Saved games were kept.")});
+    setMessage(Message{Message::Kind::Info, QStringLiteral("The copied game files were removed. Saved games were kept.")});
 }
 
 }  // namespace korv

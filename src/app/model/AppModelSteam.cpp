@@ -36,7 +36,7 @@ void AppModel::openSteam()
     if (!idle())
         return;
     if (!steam_) {
-        setSteamStep(SteamStep::idle);
+        setSteamStep(SteamStep::Idle);
         setSteamQR({});
         setSteamError({});
     }
@@ -48,7 +48,7 @@ void AppModel::startSteam()
     if (steam_ || !idle())
         return;
     setMessage(std::nullopt);
-    setSteamStep(SteamStep::connecting);
+    setSteamStep(SteamStep::Connecting);
     setSteamQR({});
     setSteamProgress(0);
     setSteamFile({});
@@ -78,28 +78,28 @@ void AppModel::takeSteamEvent(const SteamDownload::Event& event)
     std::visit(Overloaded{
                    [this](const SteamDownload::Qr& qr) {
                        setSteamQR(qr.image);
-                       setSteamStep(SteamStep::scan);
+                       setSteamStep(SteamStep::Scan);
                    },
                    [this](const SteamDownload::Progress& progress) {
-                       setSteamStep(SteamStep::downloading);
+                       setSteamStep(SteamStep::Downloading);
                        setSteamProgress(progress.fraction);
                        setSteamFile(progress.file);
                    },
                    [this](const SteamDownload::Failed& failed) {
                        releaseSteam();
-                       setSteamStep(SteamStep::failed);
+                       setSteamStep(SteamStep::Failed);
                        setSteamError(failed.message);
                        refresh();
                    },
-                   [this](const SteamDownload::Connecting&) { setSteamStep(SteamStep::connecting); },
+                   [this](const SteamDownload::Connecting&) { setSteamStep(SteamStep::Connecting); },
                    [this](const SteamDownload::SignedIn&) {
-                       setSteamStep(SteamStep::downloading);
+                       setSteamStep(SteamStep::Downloading);
                        setSteamQR({});
                    },
                    [this](const SteamDownload::Finished&) {
                        releaseSteam();
-                       setSteamStep(SteamStep::done);
-                       refreshThen([this] { setMessage(Message{Message::Kind::info, steamResultText(state_)}); });
+                       setSteamStep(SteamStep::Done);
+                       refreshThen([this] { setMessage(Message{Message::Kind::Info, steamResultText(state_)}); });
                    },
                },
                event);

@@ -12,10 +12,10 @@ struct Message {
     Q_PROPERTY(QString text MEMBER text)
 
 public:
-    enum class Kind { info, error };
+    enum class Kind { Info, Error };
     Q_ENUM(Kind)
 
-    Kind kind = Kind::info;
+    Kind kind = Kind::Info;
     QString text;
 
     bool operator==(const Message&) const = default;

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <optional>
@@ -20,6 +21,7 @@ namespace korv {
 // read (with the release's version and address while it is Available).
 class AppUpdateModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
     Q_PROPERTY(QString availableVersion READ availableVersion NOTIFY statusChanged)
     Q_PROPERTY(QUrl downloadURL READ downloadURL NOTIFY statusChanged)

@@ -120,7 +120,7 @@ void GameLaunchTest::unexpectedEndsShowTheBanner()
     qputenv(variable.constData(), value);
     QVERIFY(playToTheEnd(rig, "EM"));
     if (banner)
-        QCOMPARE(rig.model->message(), std::optional(Message{Message::Kind::error, unexpectedStop}));
+        QCOMPARE(rig.model->message(), std::optional(Message{Message::Kind::Error, unexpectedStop}));
     else
         QVERIFY(!rig.model->message());
     QCOMPARE(rig.activation->count, 1);
@@ -178,7 +178,7 @@ void GameLaunchTest::reportsAGameThatCannotStart()
     std::filesystem::remove_all(rig.bundle / "Contents/Helpers");
     ChangeRecorder recorder(*rig.model);
     rig.model->play(QStringLiteral("EM"));
-    QCOMPARE(rig.model->message(), std::optional(Message{Message::Kind::error,
+    QCOMPARE(rig.model->message(), std::optional(Message{Message::Kind::Error,
                                                          "The game could not be started: No such file or directory"}));
     QCOMPARE(recorder.emitted(), QStringList{"messageChanged"});
 }

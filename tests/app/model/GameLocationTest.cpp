@@ -21,7 +21,7 @@ const FolderDialogOptions gameFolderDialog{
     .confirmTitle = "Use This Folder",
     .canCreateFolders = true};
 
-Message info(const std::string& text) { return {Message::Kind::info, QString::fromStdString(text)}; }
+Message info(const std::string& text) { return {Message::Kind::Info, QString::fromStdString(text)}; }
 
 std::optional<std::string> storedFolder(const ModelRig& rig) { return rig.settings->string(gameFilesFolderKey); }
 
@@ -186,7 +186,7 @@ void GameLocationTest::aFailedCopyAcrossVolumesLeavesNothingBehind()
     rig.dialog->answer = folderUrl(*parent);
     rig.model->chooseGameFolder();
     QVERIFY(waitForMessage(rig));
-    QCOMPARE(rig.model->message()->kind, Message::Kind::error);
+    QCOMPARE(rig.model->message()->kind, Message::Kind::Error);
     QVERIFY2(rig.model->message()->text.startsWith("The game files were not moved: "),
              qPrintable(rig.model->message()->text));
     QCOMPARE(std::distance(std::filesystem::directory_iterator(*parent), {}), 0);
@@ -232,7 +232,7 @@ void GameLocationTest::refusesAFolderThatHoldsGame()
     rig.model->chooseGameFolder();
     QVERIFY(waitForMessage(rig));
     QCOMPARE(rig.model->message(),
-             std::optional(Message{Message::Kind::error,
+             std::optional(Message{Message::Kind::Error,
                                    QString::fromStdString("The game files were not moved: There is already a folder "
                                                           "called Game in " + parent.path().string() + ".")}));
     QVERIFY(!rig.model->status());
@@ -269,7 +269,7 @@ void GameLocationTest::refusesIdleOnlyActionsWhileMoving()
     QCOMPARE(rig.tryIdleOnlyActions(folderUrl(parent.path())), QStringList());
     QCOMPARE(rig.dialog->asked.size(), 1);
     QVERIFY(waitForMessage(rig));
-    QCOMPARE(rig.model->message()->kind, Message::Kind::info);
+    QCOMPARE(rig.model->message()->kind, Message::Kind::Info);
     QVERIFY(std::filesystem::exists(parent / "Game/Data/CONFIG.MEG"));
 }
 

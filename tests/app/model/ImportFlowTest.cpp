@@ -75,7 +75,7 @@ void ImportFlowTest::importsThroughAdd()
     QVERIFY(!rig.model->progress());
     QVERIFY(waitForMessage(rig));
 
-    QCOMPARE(rig.model->message(), std::optional(Message{Message::Kind::info, "Added: Emberis, Sylvane. Ready to play."}));
+    QCOMPARE(rig.model->message(), std::optional(Message{Message::Kind::Info, "Added: Emberis, Sylvane. Ready to play."}));
     QVERIFY(rig.model->state().anyReady());
     QVERIFY(!rig.model->status());
     QVERIFY(!rig.model->progress());
@@ -134,7 +134,7 @@ void ImportFlowTest::cancelKeepsCancellingUntilTheEnd()
     rig.model->cancelImport();
     QVERIFY(waitForMessage(rig));
 
-    QCOMPARE(rig.model->message(), std::optional(Message{Message::Kind::error, cancelled}));
+    QCOMPARE(rig.model->message(), std::optional(Message{Message::Kind::Error, cancelled}));
     QVERIFY(rig.model->cancelling());
     const std::vector<std::optional<QString>> busyLine{"Looking for the Lumivar Collection…", "Cancelling…",
                                                        std::nullopt};
@@ -179,7 +179,7 @@ void ImportFlowTest::importerFailuresArePassedOn()
     rig.model->add({folderUrl(empty.path())});
     QVERIFY(waitForMessage(rig));
     QCOMPARE(rig.model->message(),
-             std::optional(Message{Message::Kind::error,
+             std::optional(Message{Message::Kind::Error,
                                    "No Korrath Lumivar Collection was found there. Choose the game's folder (it has a "
                                    "folder called Data inside, with CONFIG.MEG in it): on a PC with Steam it is in "
                                    "steamapps/common."}));
@@ -195,7 +195,7 @@ void ImportFlowTest::platformErrorsStopTheImport()
     rig.settings->setString(gameFilesFolderKey, (copy / "not-a-folder").string());
     rig.model->add({folderUrl(copy.path())});
     QVERIFY(waitForMessage(rig));
-    QCOMPARE(rig.model->message()->kind, Message::Kind::error);
+    QCOMPARE(rig.model->message()->kind, Message::Kind::Error);
     QVERIFY2(rig.model->message()->text.startsWith("The import stopped: "), qPrintable(rig.model->message()->text));
     QVERIFY2(rig.model->message()->text.contains("Not a directory"), qPrintable(rig.model->message()->text));
 }

@@ -30,7 +30,7 @@ void ModelStateTest::startsEmptyUntilTheFirstRefresh()
     QVERIFY(!model.gameRunning());
     QVERIFY(!model.playing());
     QVERIFY(!model.steamShown());
-    QCOMPARE(model.steamStep(), AppModel::SteamStep::idle);
+    QCOMPARE(model.steamStep(), AppModel::SteamStep::Idle);
     QVERIFY(model.steamQR().isNull());
     QCOMPARE(model.steamFile(), QString());
     QCOMPARE(model.steamProgress(), 0.0);

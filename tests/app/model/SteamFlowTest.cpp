@@ -20,7 +20,7 @@ struct StepLog {
     {
         QObject::connect(&model, &AppModel::steamStepChanged, [this, &model] {
             steps.push_back(model.steamStep());
-            if (model.steamStep() == Step::scan)
+            if (model.steamStep() == Step::Scan)
                 sawCode = sawCode || !model.steamQR().isNull();
         });
     }
@@ -74,25 +74,25 @@ void SteamFlowTest::downloadsEndToEnd()
     AppModel& model = *rig.model;
     model.openSteam();
     QVERIFY(model.steamShown());
-    QCOMPARE(model.steamStep(), Step::idle);
+    QCOMPARE(model.steamStep(), Step::Idle);
 
     StepLog log(model);
     model.startSteam();
-    QCOMPARE(model.steamStep(), Step::connecting);
+    QCOMPARE(model.steamStep(), Step::Connecting);
     QVERIFY(model.steamRunning());
-    QVERIFY(waitForStep(model, Step::done));
+    QVERIFY(waitForStep(model, Step::Done));
 
     QVERIFY(!model.steamRunning());
     QVERIFY(log.sawCode);
     QVERIFY(model.steamQR().isNull());  // cleared by the sign-in
-    QCOMPARE(log.steps.front(), Step::connecting);
-    QVERIFY(std::find(log.steps.begin(), log.steps.end(), Step::scan) != log.steps.end());
-    QCOMPARE(*(log.steps.end() - 2), Step::downloading);
+    QCOMPARE(log.steps.front(), Step::Connecting);
+    QVERIFY(std::find(log.steps.begin(), log.steps.end(), Step::Scan) != log.steps.end());
+    QCOMPARE(*(log.steps.end() - 2), Step::Downloading);
     QVERIFY(!model.steamFile().isEmpty());
     QSignalSpy messages(&model, &AppModel::messageChanged);
     QVERIFY(messages.wait(20000));
     QCOMPARE(model.message(),
-             std::optional(Message{Message::Kind::info, "Downloaded from Steam: Emberis, Sylvane. Ready to play."}));
+             std::optional(Message{Message::Kind::Info, "Downloaded from Steam: Emberis, Sylvane. Ready to play."}));
     QVERIFY(model.state().anyReady());
     QVERIFY(model.steamShown());
 }
@@ -103,9 +103,9 @@ void SteamFlowTest::aStopEndsInTheStoppedText()
     ModelRig rig;
     QVERIFY(rig.refreshed());
     rig.model->startSteam();
-    QVERIFY(waitForStep(*rig.model, Step::downloading));
+    QVERIFY(waitForStep(*rig.model, Step::Downloading));
     rig.model->stopSteam();
-    QVERIFY(waitForStep(*rig.model, Step::failed));
+    QVERIFY(waitForStep(*rig.model, Step::Failed));
     QCOMPARE(rig.model->steamError(), stopped);
     QVERIFY(!rig.model->steamRunning());
     QVERIFY(rig.refreshed());
@@ -118,7 +118,7 @@ void SteamFlowTest::anAccountWithoutTheGameFails()
     ModelRig rig;
     QVERIFY(rig.refreshed());
     rig.model->startSteam();
-    QVERIFY(waitForStep(*rig.model, Step::failed));
+    QVERIFY(waitForStep(*rig.model, Step::Failed));
     QCOMPARE(rig.model->steamError(),
              QStringLiteral("This Steam account does not own the Korrath Lumivar Collection, so Steam will not give out "
                             "its files. Buy it on Steam (or use your Halvard app copy: add its folder instead). A copy "
@@ -131,7 +131,7 @@ void SteamFlowTest::notEnoughRoomFails()
     ModelRig rig([](const std::filesystem::path&) { return std::optional(16'000'000'000ll); });
     QVERIFY(rig.refreshed());
     rig.model->startSteam();
-    QVERIFY(waitForStep(*rig.model, Step::failed));
+    QVERIFY(waitForStep(*rig.model, Step::Failed));
     QCOMPARE(rig.model->steamError(),
              QStringLiteral("There is not enough room: about 18.1 GB is needed and 16.0 GB is free. Free some space, "
                             "or choose another drive (Maintenance, Keep Game Files On…)."));
@@ -143,14 +143,14 @@ void SteamFlowTest::aSecondStartIsRefusedWhileOneRuns()
     ModelRig rig;
     QVERIFY(rig.refreshed());
     rig.model->startSteam();
-    QVERIFY(waitForStep(*rig.model, Step::downloading));
+    QVERIFY(waitForStep(*rig.model, Step::Downloading));
     ChangeRecorder recorder(*rig.model);
     rig.model->startSteam();
     rig.model->openSteam();  // shows the sheet again, and keeps the attempt's step
     QCOMPARE(recorder.emitted(), QStringList{"steamShownChanged"});
-    QCOMPARE(rig.model->steamStep(), Step::downloading);
+    QCOMPARE(rig.model->steamStep(), Step::Downloading);
     rig.model->stopSteam();
-    QVERIFY(waitForStep(*rig.model, Step::failed));
+    QVERIFY(waitForStep(*rig.model, Step::Failed));
 }
 
 void SteamFlowTest::openingAfterAFailureStartsAfresh()
@@ -159,11 +159,11 @@ void SteamFlowTest::openingAfterAFailureStartsAfresh()
     ModelRig rig;
     QVERIFY(rig.refreshed());
     rig.model->startSteam();
-    QVERIFY(waitForStep(*rig.model, Step::failed));
+    QVERIFY(waitForStep(*rig.model, Step::Failed));
     QVERIFY(!rig.model->steamError().isEmpty());
     rig.model->setSteamShown(false);
     rig.model->openSteam();
-    QCOMPARE(rig.model->steamStep(), Step::idle);
+    QCOMPARE(rig.model->steamStep(), Step::Idle);
     QCOMPARE(rig.model->steamError(), QString());
     QVERIFY(rig.model->steamQR().isNull());
     QVERIFY(rig.model->steamShown());
@@ -177,11 +177,11 @@ void SteamFlowTest::anIncompleteDownloadAsksToTryAgain()
     ModelRig rig;
     QVERIFY(rig.refreshed());
     rig.model->startSteam();
-    QVERIFY(waitForStep(*rig.model, Step::done));
+    QVERIFY(waitForStep(*rig.model, Step::Done));
     QSignalSpy messages(rig.model.get(), &AppModel::messageChanged);
     QVERIFY(messages.wait(20000));
     QCOMPARE(rig.model->message(),
-             std::optional(Message{Message::Kind::info, "The Steam download finished, but the games' files are not "
+             std::optional(Message{Message::Kind::Info, "The Steam download finished, but the games' files are not "
                                                         "all there. Try again, or add the game's folder instead."}));
     qputenv("FAKE_DEPOT", depot_.path().c_str());
 }

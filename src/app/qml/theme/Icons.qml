@@ -1,0 +1,29 @@
+pragma Singleton
+import QtQuick
+
+// The icon names the window uses, each mapped once to the closest glyph of
+// the Material Design icon font that the build puts into the bundle.
+QtObject {
+    readonly property string family: font.status === FontLoader.Ready ? font.name : ""
+    readonly property FontLoader font: FontLoader {
+        source: "qrc:/KorrathLumivar/fonts/MaterialIcons-Regular.ttf"
+    }
+
+    readonly property var glyphs: ({
+        "checkmark.circle.fill": "\ue86c",             // check_circle
+        "hammer.circle": "\uef48",                     // build_circle
+        "circle.dashed": "\ue836",                     // radio_button_unchecked
+        "xmark.octagon.fill": "\ue99a",                // dangerous
+        "info.circle.fill": "\ue88e",                  // info
+        "xmark.circle": "\ue888",                      // highlight_off
+        "exclamationmark.circle": "\ue001",            // error_outline
+        "bubble.left.and.bubble.right.fill": "\ue0bf", // forum
+        "heart.fill": "\ue87d",                        // favorite
+        "arrow.down.circle.fill": "\uf000",            // download_for_offline
+        "folder": "\ue2c7"                             // folder
+    })
+
+    function glyph(name) {
+        return glyphs[name] || ""
+    }
+}

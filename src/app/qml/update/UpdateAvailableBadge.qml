@@ -1,0 +1,6 @@
+import QtQuick
+import KorrathLumivar
+
+// The glowing link to a newer release.
+Item {
+}

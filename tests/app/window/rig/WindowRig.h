@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QString>
+
+#include "ModelRig.h"
+
+namespace korv::test {
+
+// The real window over a model with the test services, shown on the
+// offscreen platform.
+class WindowRig : public ModelRig {
+public:
+    explicit WindowRig(SteamDownload::FreeSpaceProbe freeSpace = {});
+    ~WindowRig();
+
+    // Loads the window; false (with a warning) when it does not load.
+    bool open();
+    QQuickWindow* window() const { return window_; }
+    // The first visible item whose accessible name is exactly name.
+    QQuickItem* findByName(const QString& name) const;
+
+    std::unique_ptr<QQmlApplicationEngine> engine;
+
+private:
+    QQuickWindow* window_ = nullptr;
+};
+
+}  // namespace korv::test
