@@ -1,6 +1,7 @@
 #include "QmlModule.h"
 
 #include <QQmlEngine>
+#include <QQuickStyle>
 
 // Generated with the module; calling it keeps the registrations linked in.
 void qml_register_types_KorrathLumivar();
@@ -10,6 +11,10 @@ namespace korv {
 void registerQmlModule(QQmlEngine& engine)
 {
     qml_register_types_KorrathLumivar();
+    // The desktop's own look (Fusion follows its palette), unless the user
+    // asked for another style.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
+        QQuickStyle::setStyle(QStringLiteral("Fusion"));
     // Where the module's qmldir and files sit among the resources.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 }

@@ -10,7 +10,9 @@ QtObject {
     readonly property bool dark: palette.windowText.hslLightness > palette.window.hslLightness
 
     // Font roles, relative to the system font (13-point body on the Mac).
-    readonly property real bodySize: Qt.application.font.pointSize > 0 ? Qt.application.font.pointSize : 10
+    // A FontMetrics starts from the application's font: the system's.
+    readonly property FontMetrics systemFont: FontMetrics {}
+    readonly property real bodySize: systemFont.font.pointSize > 0 ? systemFont.font.pointSize : 10
     readonly property font largeTitle: Qt.font({ pointSize: bodySize * 26 / 13, weight: Font.Bold })
     readonly property font title2: Qt.font({ pointSize: bodySize * 17 / 13, weight: Font.Bold })
     readonly property font headline: Qt.font({ pointSize: bodySize, weight: Font.DemiBold })
