@@ -58,7 +58,9 @@ TEST(ImportCommand, FullDiskEndsWithOneErrorLineAndKeepsTheOldFile)
 
     std::ostringstream out;
     ImportCommand::run({copy}, out, [](const fs::path&) { return 1'000'000'000'000LL; });
-    EXPECT_EQ(out.str(), "progress\t0.250 CONFIG.MEG\nerror\tNo space left on device\nready\t\nmissing\t\n");
+    EXPECT_EQ(out.str(), "progress\t0.250 CONFIG.MEG\n"
+              "error\tTEXTURES_EM_SRGB.MEG could not be copied: No space left on device\n"
+              "ready\t\nmissing\t\n");
     EXPECT_EQ(test::readFile(dir / "parent/Game/Data/TEXTURES_EM_SRGB.MEG"), "old");
 }
 

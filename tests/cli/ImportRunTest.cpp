@@ -184,12 +184,17 @@ TEST(ImportRun, KilledAtAnyMomentLeavesNoHalfWrittenFile)
     const int lines = 40;  // a whole copy prints 33 progress lines: the last kills come after its end
     for (int moment = 0; moment <= lines; ++moment) {
         killImportAt(setup, moment);
-        for (const auto& entry : fs::recursive_directory_iterator(setup.data)) {
-            if (entry.is_directory() || entry.path().extension() == ".partial")
+        for (auto entry = fs::recursive_directory_iterator(setup.data); entry != fs::recursive_directory_iterator();
+             ++entry) {
+            const std::string name = entry->path().lexically_relative(setup.data).string();
+            // A killed run leaves its side files in a folder of their own.
+            if (entry->is_directory()) {
+                if (!fs::is_directory(setup.copy / "Data" / name))
+                    entry.disable_recursion_pending();
                 continue;
-            const std::string name = entry.path().lexically_relative(setup.data).string();
+            }
             ASSERT_TRUE(files.contains(name)) << name;
-            const std::string content = test::readFile(entry.path());
+            const std::string content = test::readFile(entry->path());
             EXPECT_TRUE(content == "old " + name || content == test::readFile(setup.copy / "Data" / name))
                 << name << " after a kill at moment " << moment;
         }

@@ -181,4 +181,14 @@ std::map<std::string, std::optional<std::string>> isolatedEnvironment(const std:
     };
 }
 
+void isolateProcess(const std::filesystem::path& root)
+{
+    for (const auto& [name, value] : isolatedEnvironment(root)) {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+}
+
 }  // namespace korv::test

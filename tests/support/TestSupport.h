@@ -60,4 +60,8 @@ RunResult runProgram(const std::filesystem::path& program, const std::vector<std
 // HOME and the XDG folders all below root, KORV_HOME unset.
 std::map<std::string, std::optional<std::string>> isolatedEnvironment(const std::filesystem::path& root);
 
+// Points this process's HOME and XDG folders below root and removes
+// KORV_HOME, before anything reads them.
+void isolateProcess(const std::filesystem::path& root);
+
 }  // namespace korv::test

@@ -23,6 +23,7 @@
 #include "FolderDialog.h"
 #include "GameProcess.h"
 #include "MainQueue.h"
+#include "gamedata/GameFilesLock.h"
 #include "gamedata/GameState.h"
 #include "gamedata/SettingsStore.h"
 #include "model/ImportOutcome.h"
@@ -166,6 +167,8 @@ private:
     std::vector<std::string> gameArguments(const Title& title, const std::filesystem::path& savesFolder) const;
     void gameEnded(ProcessEnd end);
 
+    // The game files' lock, or none after showing why it cannot be had.
+    std::optional<GameFilesLock> lockGameFiles();
     void startMove(const std::filesystem::path& parent);
     void finishMove(const std::filesystem::path& parent, const std::optional<std::string>& error);
 
@@ -206,6 +209,7 @@ private:
     double steamProgress_ = 0;
     QString steamError_;
     SteamDownload* steam_ = nullptr;
+    std::optional<GameFilesLock> steamLock_;  // held while steam_ runs
 };
 
 }  // namespace korv

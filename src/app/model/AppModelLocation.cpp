@@ -52,9 +52,27 @@ void AppModel::chooseGameFolder()
     startMove(parent);
 }
 
+std::optional<GameFilesLock> AppModel::lockGameFiles()
+{
+    try {
+        if (auto lock = GameFilesLock::take())
+            return lock;
+        setMessage(Message{Message::Kind::Error, QString::fromStdString(GameFilesLock::busyText())});
+    } catch (const std::system_error& error) {
+        setMessage(Message{Message::Kind::Error, QString::fromStdString(error.what())});
+    }
+    return std::nullopt;
+}
+
 void AppModel::startMove(const std::filesystem::path& parent)
 {
-    startInBackground([queue = queue_, this, from = Places::gameFolder(), parent] {
+    auto lock = lockGameFiles();
+    if (!lock) {
+        setStatus(std::nullopt);
+        return;
+    }
+    startInBackground([queue = queue_, this, from = Places::gameFolder(), parent,
+                       lock = std::make_shared<GameFilesLock>(std::move(*lock))] {
         std::optional<std::string> error = moveGameFolder(from, parent);
         queue->post([this, parent, error] { finishMove(parent, error); });
     });
@@ -76,6 +94,9 @@ void AppModel::finishMove(const std::filesystem::path& parent, const std::option
 void AppModel::removeGameData()
 {
     if (!idle())
+        return;
+    auto lock = lockGameFiles();
+    if (!lock)
         return;
     std::error_code ignored;
     std::filesystem::remove_all(Places::gameFolder(), ignored);

@@ -48,6 +48,12 @@ void AppModel::startSteam()
     if (steam_ || !idle())
         return;
     setMessage(std::nullopt);
+    steamLock_ = lockGameFiles();
+    if (!steamLock_) {
+        setSteamError(message_->text);
+        setSteamStep(SteamStep::Failed);
+        return;
+    }
     setSteamStep(SteamStep::Connecting);
     setSteamQR({});
     setSteamProgress(0);
@@ -110,6 +116,7 @@ void AppModel::releaseSteam()
 {
     steam_->deleteLater();
     steam_ = nullptr;
+    steamLock_.reset();
     emit steamRunningChanged();
 }
 

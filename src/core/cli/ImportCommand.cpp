@@ -1,6 +1,7 @@
 #include "cli/ImportCommand.h"
 
 #include <algorithm>
+#include <csignal>
 
 #include "text/Format.h"
 
@@ -42,15 +43,49 @@ std::string summary(const GameState& state)
 
 namespace {
 
+// Each backslash, tab and line feed written as a backslash and a letter.
+std::string escaped(const std::string& field)
+{
+    std::string text;
+    text.reserve(field.size());
+    for (char c : field) {
+        switch (c) {
+        case '\\':
+            text += "\\\\";
+            break;
+        case '\t':
+            text += "\\t";
+            break;
+        case '\n':
+            text += "\\n";
+            break;
+        default:
+            text += c;
+        }
+    }
+    return text;
+}
+
+// A reader that has gone away, or any other error writing a line, does not
+// stop the import: the next line is tried again.
 void printLine(std::ostream& out, const std::string& line)
 {
     out << line << '\n';
     out.flush();
+    out.clear();
+}
+
+void printLine(std::ostream& out, const std::string& kind, const std::string& field)
+{
+    printLine(out, kind + '\t' + escaped(field));
 }
 
 void printReport(std::ostream& out, std::optional<double> fraction, const std::string& message)
 {
-    printLine(out, fraction ? "progress\t" + fixed(*fraction, 3) + " " + message : "status\t" + message);
+    if (fraction)
+        printLine(out, "progress", fixed(*fraction, 3) + " " + message);
+    else
+        printLine(out, "status", message);
 }
 
 // Runs the import and prints its outcome: one "error" line, or the "done"
@@ -64,13 +99,13 @@ void import(const std::vector<std::filesystem::path>& folders, std::ostream& out
     try {
         importer.run(folders);
     } catch (const std::exception& error) {
-        printLine(out, std::string("error\t") + error.what());
+        printLine(out, "error", error.what());
         return;
     }
     for (const std::string& entry : importer.done())
-        printLine(out, "done\t" + entry);
+        printLine(out, "done", entry);
     for (const std::string& entry : importer.notes())
-        printLine(out, "note\t" + entry);
+        printLine(out, "note", entry);
 }
 
 }  // namespace
@@ -78,6 +113,8 @@ void import(const std::vector<std::filesystem::path>& folders, std::ostream& out
 void run(const std::vector<std::filesystem::path>& folders, std::ostream& out,
          const Importer::FreeSpaceProbe& freeSpace)
 {
+    // Output read by a program that stops reading must not kill the import.
+    std::signal(SIGPIPE, SIG_IGN);
     import(folders, out, freeSpace);
     printLine(out, summary(GameState::current()));
 }

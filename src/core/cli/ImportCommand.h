@@ -22,7 +22,10 @@ std::string summary(const GameState& state);
 
 // The whole import mode: runs the import over the folders, prints its
 // progress, then one "error" line or its "done" and "note" lines, and the
-// closing summary on out, each line as soon as it is known.
+// closing summary on out, each line as soon as it is known. In every field
+// that carries a name or a system's text, backslash, tab and line feed are
+// written as "\\", "\t" and "\n", so no name can end a field or a line.
+// Neither SIGPIPE nor an error writing to out stops the import.
 void run(const std::vector<std::filesystem::path>& folders, std::ostream& out,
          const Importer::FreeSpaceProbe& freeSpace = korv::freeSpace);
 

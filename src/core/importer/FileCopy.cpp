@@ -1,9 +1,12 @@
 #include "importer/FileCopy.h"
 
+#include <algorithm>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
 
 #include "importer/ChunkMover.h"
-#include "importer/FileDescriptor.h"
+#include "importer/ImportPlan.h"
 #include "importer/ImportTexts.h"
 #include "importer/Importer.h"
 
@@ -11,35 +14,58 @@ namespace korv {
 
 namespace fs = std::filesystem;
 
-void copyFile(const fs::path& source, const fs::path& destination, const std::function<void(long long)>& progress,
-              const std::function<bool()>& cancelled, WriteBehind& writeBehind)
+namespace {
+
+// Opens the source without waiting (a FIFO would wait for a writer) and
+// keeps it only when it is a regular file; status gets its properties.
+FileDescriptor openRegularFile(const fs::path& source, struct stat& status)
 {
-    fs::path partial = destination;
-    partial += ".partial";
-    std::error_code ignored;
-    fs::remove(partial, ignored);
-
-    FileDescriptor input(open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!input.valid())
+    FileDescriptor input(open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!input.valid() || fstat(input.get(), &status) != 0 || !S_ISREG(status.st_mode))
         throw Importer::Failure(ImportTexts::couldNotCopy(source.filename().string()));
-    FileDescriptor output(open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    return input;
+}
+
+bool sameSizeAndTime(const struct stat& a, const struct stat& b)
+{
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+CopiedFile copyFile(const CopyItem& item, const fs::path& side, const std::function<void(long long)>& progress,
+                    const std::function<bool()>& cancelled, WriteBehind& writeBehind)
+{
+    const fs::path source(item.source);
+    const std::string name = source.filename().string();
+    struct stat opened {};
+    FileDescriptor input = openRegularFile(source, opened);
+    FileDescriptor output(open(side.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!output.valid())
-        throw Importer::Failure(ImportTexts::couldNotCopy(source.filename().string()));
+        throw Importer::Failure(ImportTexts::couldNotCopy(name));
 
-    ChunkMover mover(input.get(), output.get(), writeBehind);
-    for (;;) {
-        if (cancelled()) {
-            fs::remove(partial, ignored);
-            throw Importer::Failure(ImportTexts::cancelled());
+    long long copied = 0;
+    try {
+        ChunkMover mover(input.get(), output.get(), writeBehind);
+        for (;;) {
+            if (cancelled()) {
+                std::error_code ignored;
+                fs::remove(side, ignored);
+                throw Importer::Failure(ImportTexts::cancelled());
+            }
+            long long moved = mover.move(std::min(copyChunkSize, item.size - copied));
+            if (moved == 0)
+                break;
+            copied += moved;
+            progress(moved);
         }
-        long long moved = mover.move(copyChunkSize);
-        if (moved == 0)
-            break;
-        progress(moved);
+    } catch (const std::system_error& error) {
+        throw Importer::Failure(ImportTexts::couldNotCopy(name, error.code().message()));
     }
-    output.close();
-    fs::remove(destination, ignored);
-    fs::rename(partial, destination);
+    struct stat after {};
+    if (fstat(input.get(), &after) != 0 || copied != opened.st_size || !sameSizeAndTime(opened, after))
+        throw Importer::Failure(ImportTexts::changedWhileCopied(name));
+    return {std::move(output), side, fs::path(item.destination), name};
 }
 
 }  // namespace korv

@@ -2,23 +2,37 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+
+#include "system/FileDescriptor.h"
 
 namespace korv {
 
+struct CopyItem;
 class WriteBehind;
 
 // Bytes per chunk: progress is reported and cancellation checked per chunk.
 inline constexpr long long copyChunkSize = 8'388'608;
 
-// Copies source to destination through destination + ".partial", chunk by
-// chunk, and puts the new content in place only once it is complete and
-// closed: destination never holds a half-written file. No attributes are
-// carried over. progress gets the size of every chunk written; cancelled is
-// asked before every chunk. Throws Importer::Failure when the copy cannot
-// be set up or was cancelled, the platform's error otherwise. The written
-// data goes to disk through writeBehind.
-void copyFile(const std::filesystem::path& source, const std::filesystem::path& destination,
-              const std::function<void(long long)>& progress, const std::function<bool()>& cancelled,
-              WriteBehind& writeBehind);
+// A copy whose whole content is in its side file, still open, waiting to be
+// put in its destination's place (FileDelivery).
+struct CopiedFile {
+    FileDescriptor file;
+    std::filesystem::path side;
+    std::filesystem::path destination;
+    std::string name;  // the source's file name, as the user is told it
+};
+
+// Copies the item's source into the side file, chunk by chunk, and never
+// more than the item's planned size. Only a regular file (or a link to one)
+// is copied, and opening it never waits. progress gets the size of every
+// chunk written; cancelled is asked before every chunk. No attributes are
+// carried over; the written data goes to disk through writeBehind.
+// Throws Importer::Failure naming the file when it cannot be opened, is not
+// a regular file, changed while it was copied, or a system error broke the
+// copy, and when the copy was cancelled (the side file is then removed).
+CopiedFile copyFile(const CopyItem& item, const std::filesystem::path& side,
+                    const std::function<void(long long)>& progress, const std::function<bool()>& cancelled,
+                    WriteBehind& writeBehind);
 
 }  // namespace korv

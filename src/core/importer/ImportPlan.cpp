@@ -1,5 +1,6 @@
 #include "importer/ImportPlan.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "importer/ImportTexts.h"
@@ -87,20 +88,46 @@ void planParts(const Title& title, const fs::path& classic, const std::string& d
     }
 }
 
+// A folder as the platform knows it, whatever path leads there.
+struct FolderIdentity {
+    dev_t device;
+    ino_t inode;
+};
+
+std::vector<FolderIdentity> identities(const std::vector<fs::path>& folders)
+{
+    std::vector<FolderIdentity> found;
+    for (const fs::path& folder : folders)
+        if (auto status = OpenFolder(folder, OpenFolder::Use::probing).ownStatus())
+            found.push_back({status->st_dev, status->st_ino});
+    return found;
+}
+
+bool isOneOf(const OpenFolder& folder, const std::vector<FolderIdentity>& folders)
+{
+    auto status = folder.ownStatus();
+    return status && std::any_of(folders.begin(), folders.end(), [&](const FolderIdentity& other) {
+               return other.device == status->st_dev && other.inode == status->st_ino;
+           });
+}
+
 // Every regular file at any depth, depth first in listing order, under its
-// on-disk path relative to the folder walked; links are not followed.
+// on-disk path relative to the folder walked; links are not followed, and
+// the excluded folders are not entered.
 void planTree(const OpenFolder& folder, const std::string& source, const std::string& destination,
-              std::vector<CopyItem>& items)
+              const std::vector<FolderIdentity>& excluded, std::vector<CopyItem>& items)
 {
     auto entries = folder.entries();
     if (!entries)
         return;
     for (const OpenFolder::Entry& entry : *entries) {
         switch (folder.kind(entry)) {
-        case OpenFolder::Kind::folder:
-            planTree(OpenFolder(folder, entry.name), inside(source, entry.name), inside(destination, entry.name),
-                     items);
+        case OpenFolder::Kind::folder: {
+            const OpenFolder subfolder(folder, entry.name);
+            if (!isOneOf(subfolder, excluded))
+                planTree(subfolder, inside(source, entry.name), inside(destination, entry.name), excluded, items);
             break;
+        }
         case OpenFolder::Kind::regularFile:
             items.push_back({inside(source, entry.name), inside(destination, entry.name), sizeOf(folder, entry.name)});
             break;
@@ -130,7 +157,7 @@ std::optional<FoundTitle> findTitle(const fs::path& sourceData, const Title& tit
 }
 
 void planTitle(const Title& title, const FoundTitle& found, const fs::path& sourceData, const fs::path& targetData,
-               std::vector<CopyItem>& items)
+               const std::vector<FolderIdentity>& excluded, std::vector<CopyItem>& items)
 {
     items.push_back({found.textures.native(), inside(targetData.native(), title.textures), sizeOf(found.textures)});
     if (auto movies = Importer::child(sourceData, title.movies))
@@ -139,19 +166,21 @@ void planTitle(const Title& title, const FoundTitle& found, const fs::path& sour
     if (title.parts)
         planParts(title, found.classic, destination, items);
     else
-        planTree(OpenFolder(found.classic, OpenFolder::Use::listing), found.classic.native(), destination, items);
+        planTree(OpenFolder(found.classic, OpenFolder::Use::listing), found.classic.native(), destination, excluded,
+                 items);
 }
 
 }  // namespace
 
-ImportPlan planImport(const fs::path& sourceData, const fs::path& targetData)
+ImportPlan planImport(const fs::path& sourceData, const fs::path& targetData, const std::vector<fs::path>& ownFolders)
 {
+    const std::vector<FolderIdentity> excluded = identities(ownFolders);
     ImportPlan plan;
     planSharedFiles(sourceData, targetData, plan.items);
     for (const Title& title : GameFiles::titles()) {
         if (auto found = findTitle(sourceData, title)) {
             plan.titles.push_back(&title);
-            planTitle(title, *found, sourceData, targetData, plan.items);
+            planTitle(title, *found, sourceData, targetData, excluded, plan.items);
         }
     }
     if (plan.titles.empty())

@@ -41,6 +41,16 @@ std::string couldNotCopy(const std::string& fileName)
     return fileName + " could not be copied.";
 }
 
+std::string couldNotCopy(const std::string& fileName, const std::string& systemError)
+{
+    return fileName + " could not be copied: " + systemError;
+}
+
+std::string changedWhileCopied(const std::string& fileName)
+{
+    return fileName + " changed while it was being copied.";
+}
+
 std::string alreadyInPlace()
 {
     return "Everything was already in place.";

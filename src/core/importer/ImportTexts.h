@@ -13,6 +13,8 @@ std::string noTitle();
 std::string notEnoughRoom(long long needed, long long free);
 std::string cancelled();
 std::string couldNotCopy(const std::string& fileName);
+std::string couldNotCopy(const std::string& fileName, const std::string& systemError);
+std::string changedWhileCopied(const std::string& fileName);
 std::string alreadyInPlace();
 std::string videosAbsent(const Title& title);
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "gamedata/GameFilesLock.h"
 #include "gamedata/Places.h"
 #include "importer/FileCopy.h"
+#include "importer/FileDelivery.h"
 #include "importer/ImportPlan.h"
 #include "importer/ImportTexts.h"
 #include "importer/OpenFolder.h"
@@ -107,7 +109,10 @@ void Importer::run(const std::vector<fs::path>& folders)
     if (!root)
         throw Failure(ImportTexts::noCollection());
     const fs::path targetData = Places::gameData();
-    ImportPlan plan = planImport(*root / "Data", targetData);
+    ImportPlan plan = planImport(*root / "Data", targetData, {Places::gameFolder(), Places::support()});
+    auto lock = GameFilesLock::take();
+    if (!lock)
+        throw Failure(GameFilesLock::busyText());
     std::vector<CopyItem> items = notInPlace(std::move(plan.items));
     const long long total = totalSize(items);
     std::vector<std::string> done;
@@ -119,7 +124,7 @@ void Importer::run(const std::vector<fs::path>& folders)
         return;
     }
     fs::create_directories(targetData);
-    auto free = freeSpace_(Places::gameParent());
+    auto free = freeSpace_(targetData);
     if (free && *free < total + freeSpaceMargin)
         throw Failure(ImportTexts::notEnoughRoom(total, *free));
     copyAll(items, total);
@@ -133,21 +138,26 @@ void Importer::copyAll(const std::vector<CopyItem>& items, long long total)
 {
     long long copied = 0;
     WriteBehind writeBehind;
-    for (const CopyItem& item : items) {
-        if (cancelled())
-            throw Failure(ImportTexts::cancelled());
-        const fs::path source(item.source);
-        const fs::path destination(item.destination);
-        fs::create_directories(destination.parent_path());
-        const std::string name = source.filename().string();
-        copyFile(
-            source, destination,
-            [&](long long chunk) {
+    FileDelivery delivery(Places::gameData() / ".importing", Places::gameParent());
+    try {
+        for (const CopyItem& item : items) {
+            if (cancelled())
+                throw Failure(ImportTexts::cancelled());
+            fs::create_directories(fs::path(item.destination).parent_path());
+            const std::string name = fs::path(item.source).filename().string();
+            auto progress = [&](long long chunk) {
                 copied += chunk;
                 report_(static_cast<double>(copied) / static_cast<double>(std::max(total, 1LL)), name);
-            },
-            [this] { return cancelled(); }, writeBehind);
+            };
+            delivery.add(copyFile(item, delivery.sideFile(), progress, [this] { return cancelled(); }, writeBehind),
+                         item.size);
+        }
+    } catch (...) {
+        // What was copied completely is kept.
+        delivery.salvage();
+        throw;
     }
+    delivery.finish();
 }
 
 void Importer::cancel()

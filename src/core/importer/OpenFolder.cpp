@@ -97,6 +97,14 @@ std::optional<struct stat> OpenFolder::linkStatus(const char* name) const
     return statusAt(name, AT_SYMLINK_NOFOLLOW);
 }
 
+std::optional<struct stat> OpenFolder::ownStatus() const
+{
+    struct stat properties {};
+    if (!valid() || ::fstat(fd_.get(), &properties) != 0)
+        return std::nullopt;
+    return properties;
+}
+
 std::optional<struct stat> OpenFolder::statusAt(const char* name, int flags) const
 {
     struct stat properties {};

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "importer/FileDescriptor.h"
+#include "system/FileDescriptor.h"
 
 namespace korv {
 
@@ -40,6 +40,8 @@ public:
     // none when they cannot be read.
     std::optional<struct stat> status(const char* name) const;
     std::optional<struct stat> linkStatus(const char* name) const;
+    // The properties of the folder itself; none when they cannot be read.
+    std::optional<struct stat> ownStatus() const;
 
 private:
     std::optional<struct stat> statusAt(const char* name, int flags) const;

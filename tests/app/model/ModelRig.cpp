@@ -108,16 +108,6 @@ QStringList ChangeRecorder::emitted() const
     return names;
 }
 
-void isolateProcess(const std::filesystem::path& root)
-{
-    for (const auto& [name, value] : isolatedEnvironment(root)) {
-        if (value)
-            setenv(name.c_str(), value->c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
-}
-
 QUrl folderUrl(const std::filesystem::path& path) { return QUrl::fromLocalFile(QString::fromStdString(path.string())); }
 
 }  // namespace korv::test

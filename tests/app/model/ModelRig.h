@@ -95,10 +95,6 @@ private:
     std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies_;
 };
 
-// Points HOME and the XDG folders below root and removes KORV_HOME, before
-// anything reads them.
-void isolateProcess(const std::filesystem::path& root);
-
 QUrl folderUrl(const std::filesystem::path& path);
 
 }  // namespace korv::test

@@ -4,6 +4,8 @@
 #include "ImportSupport.h"
 #include "TestSupport.h"
 #include "importer/FileCopy.h"
+#include "importer/FileDelivery.h"
+#include "importer/ImportPlan.h"
 #include "importer/Importer.h"
 #include "importer/WriteBehind.h"
 
@@ -20,13 +22,30 @@ struct CopyRecord {
     int checks = 0;
 };
 
+long long sizeOf(const fs::path& file)
+{
+    std::error_code error;
+    const auto size = fs::file_size(file, error);
+    return error ? 0 : static_cast<long long>(size);
+}
+
+// Copies source to destination through a side folder beside the destination.
+void copyAndDeliver(const fs::path& source, const fs::path& destination, const std::function<void(long long)>& progress,
+                    const std::function<bool()>& cancelled)
+{
+    WriteBehind writeBehind;
+    FileDelivery delivery(destination.parent_path() / ".side", destination.parent_path());
+    const CopyItem item{source.string(), destination.string(), sizeOf(source)};
+    delivery.add(copyFile(item, delivery.sideFile(), progress, cancelled, writeBehind), item.size);
+    delivery.finish();
+}
+
 CopyRecord copyRecorded(const fs::path& source, const fs::path& destination, int cancelAtCheck = 0)
 {
     CopyRecord record;
-    WriteBehind writeBehind;
-    copyFile(
+    copyAndDeliver(
         source, destination, [&](long long bytes) { record.chunks.push_back(bytes); },
-        [&] { return ++record.checks == cancelAtCheck; }, writeBehind);
+        [&] { return ++record.checks == cancelAtCheck; });
     return record;
 }
 
@@ -59,7 +78,7 @@ TEST(FileCopy, ChunksOfEightMebibytes)
         EXPECT_EQ(record.chunks, c.chunks) << c.size;
         EXPECT_EQ(record.checks, static_cast<int>(c.chunks.size()) + 1) << "one check before every read";
         EXPECT_EQ(test::readFile(dir / "ARCHIVE.MEG"), test::readFile(dir / "src/ARCHIVE.MEG")) << c.size;
-        EXPECT_FALSE(fs::exists(dir / "ARCHIVE.MEG.partial"));
+        EXPECT_FALSE(fs::exists(dir / ".side"));
     }
 }
 
@@ -73,14 +92,15 @@ TEST(FileCopy, AcrossFileSystemsByteForByte)
     EXPECT_EQ(test::readFile(dir / "ARCHIVE.MEG"), test::readFile(dir / "other/ARCHIVE.MEG"));
 }
 
-TEST(FileCopy, LeftoverPartialIsReplacedNotAppendedTo)
+TEST(FileCopy, LeftoverSideFilesAreRemovedNotAppendedTo)
 {
     TempDir dir;
-    test::writeFile(dir / "CONFIG.MEG.partial", std::string(1000, 'x'));
+    test::writeFile(dir / ".side/0", std::string(1000, 'x'));
+    test::writeFile(dir / ".side/1", std::string(1000, 'y'));
     test::writeFile(dir / "src/CONFIG.MEG", "new");
     copyRecorded(dir / "src/CONFIG.MEG", dir / "CONFIG.MEG");
     EXPECT_EQ(test::readFile(dir / "CONFIG.MEG"), "new");
-    EXPECT_FALSE(fs::exists(dir / "CONFIG.MEG.partial"));
+    EXPECT_FALSE(fs::exists(dir / ".side"));
 }
 
 TEST(FileCopy, OldDestinationStaysUntilTheNewContentIsComplete)
@@ -89,10 +109,9 @@ TEST(FileCopy, OldDestinationStaysUntilTheNewContentIsComplete)
     test::writeFile(dir / "ARCHIVE.MEG", "old");
     test::writeSizedFile(dir / "src/ARCHIVE.MEG", chunk + 1);
     std::vector<std::string> seen;
-    WriteBehind writeBehind;
-    copyFile(
+    copyAndDeliver(
         dir / "src/ARCHIVE.MEG", dir / "ARCHIVE.MEG",
-        [&](long long) { seen.push_back(test::readFile(dir / "ARCHIVE.MEG")); }, [] { return false; }, writeBehind);
+        [&](long long) { seen.push_back(test::readFile(dir / "ARCHIVE.MEG")); }, [] { return false; });
     EXPECT_EQ(seen, (std::vector<std::string>{"old", "old"}));
     EXPECT_EQ(test::readFile(dir / "ARCHIVE.MEG"), test::readFile(dir / "src/ARCHIVE.MEG"));
 }
@@ -111,7 +130,7 @@ TEST(FileCopy, CancellationRemovesThePartialAndKeepsTheDestination)
         EXPECT_EQ(failureText([&] { record = copyRecorded(dir / "src/ARCHIVE.MEG", dir / "ARCHIVE.MEG", c.cancelAtCheck); }),
                   "The import was cancelled. What was copied is kept; add the game again to finish.");
         EXPECT_EQ(test::readFile(dir / "ARCHIVE.MEG"), "old");
-        EXPECT_FALSE(fs::exists(dir / "ARCHIVE.MEG.partial")) << c.cancelAtCheck;
+        EXPECT_FALSE(fs::exists(dir / ".side")) << c.cancelAtCheck;
     }
 }
 

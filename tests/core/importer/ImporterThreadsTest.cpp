@@ -42,7 +42,7 @@ TEST(ImporterThreads, CancelFromAnotherThreadStopsTheRun)
     worker.join();
     EXPECT_EQ(failure, "The import was cancelled. What was copied is kept; add the game again to finish.");
     EXPECT_FALSE(fs::exists(dir / "parent/Game/Data/MEGAFILES.XML"));
-    EXPECT_FALSE(fs::exists(dir / "parent/Game/Data/MEGAFILES.XML.partial"));
+    EXPECT_FALSE(fs::exists(dir / "parent/Game/Data/.importing")) << "no side file is left";
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-#include "importer/FileDescriptor.h"
+#include "system/FileDescriptor.h"
 
 #include <cerrno>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace korv {
 
@@ -10,6 +11,16 @@ FileDescriptor::~FileDescriptor()
 {
     if (fd_ >= 0)
         ::close(fd_);
+}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
 }
 
 void FileDescriptor::close()
