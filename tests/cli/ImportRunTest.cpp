@@ -6,6 +6,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "ImportRun.h"
 #include "ImportSupport.h"
 #include "TestSupport.h"
 #include "importer/FileCopy.h"
@@ -14,42 +15,13 @@ namespace korv {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ImportSetup;
+using test::RunningImport;
+using test::runImport;
+using test::sizeFiles;
 using test::TempDir;
 
 constexpr long long chunk = copyChunkSize;
-
-struct ImportSetup {
-    TempDir dir;
-    fs::path copy = dir / "copy";
-    fs::path data = dir / "korv/Game/Data";
-    std::map<std::string, std::optional<std::string>> environment = [this] {
-        auto environment = test::isolatedEnvironment(dir.path());
-        environment["KORV_HOME"] = (dir / "korv").string();
-        environment["LC_ALL"] = "de_DE.UTF-8";
-        return environment;
-    }();
-};
-
-// Every file of the copy emptied but the given ones, so the fractions are plain.
-void sizeFiles(const fs::path& copy, const std::map<std::string, long long>& sizes)
-{
-    for (const auto& entry : fs::recursive_directory_iterator(copy))
-        if (entry.is_regular_file())
-            fs::resize_file(entry.path(), 0);
-    for (const auto& [name, size] : sizes)
-        test::writeSizedFile(copy / "Data" / name, size);
-}
-
-// Runs the program's import of the setup's copy, started through launcher
-// (a command and its arguments) when one is given.
-test::RunResult runImport(const ImportSetup& setup, const std::vector<std::string>& launcher = {},
-                          const std::string& program = KORV_APP_PATH)
-{
-    std::vector<std::string> command = launcher;
-    command.insert(command.end(), {program, "--import", setup.copy.string()});
-    return test::runProgram(command.front(), std::vector<std::string>(command.begin() + 1, command.end()),
-                            {.environment = setup.environment});
-}
 
 TEST(ImportRun, PrintsProgressDoneAndNotesBeforeTheSummary)
 {
@@ -103,45 +75,6 @@ TEST(ImportRun, FileThatCannotBeReadIsNamed)
               "missing\tMUSIC.MEG\n");
     EXPECT_EQ(test::snapshot(setup.copy), before);
 }
-
-// A running import whose output is read line by line, killed at will.
-class RunningImport {
-public:
-    RunningImport(const ImportSetup& setup)
-    {
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe failed");
-        pid_ = fork();
-        if (pid_ == 0) {
-            for (const auto& [name, value] : setup.environment)
-                value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-            dup2(out[1], STDOUT_FILENO);
-            execl(KORV_APP_PATH, KORV_APP_PATH, "--import", setup.copy.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        out_ = out[0];
-    }
-    ~RunningImport()
-    {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        close(out_);
-    }
-
-    // Reads output until count lines have come or the output ends.
-    void readLines(int count)
-    {
-        char c;
-        while (count > 0 && read(out_, &c, 1) == 1)
-            count -= c == '\n';
-    }
-
-private:
-    pid_t pid_;
-    int out_;
-};
 
 // The copy: shared files, archives of two and three chunks, many classic files.
 std::set<std::string> makeMultiFileCopy(const fs::path& copy)

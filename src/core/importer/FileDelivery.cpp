@@ -14,10 +14,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A batch is put in place when it holds this many files or bytes: small
-// files share a journal commit, large ones go in place at once.
+// A copy waits until this many bytes more have been taken (the write-behind
+// has written it out by then), or until this many copies wait, which then
+// all go in place together.
+constexpr long long lag = 64LL << 20;
 constexpr std::size_t batchFiles = 64;
-constexpr long long batchBytes = 64LL << 20;
 
 void dataToDisk(int fd)
 {
@@ -47,52 +48,57 @@ FileDelivery::FileDelivery(fs::path sideFolder, fs::path top) : sideFolder_(std:
 
 FileDelivery::~FileDelivery()
 {
-    batch_.clear();
+    waiting_.clear();
     std::error_code ignored;
     fs::remove_all(sideFolder_, ignored);
 }
 
+// Side files are named by a counter, so a waiting copy never shares a name.
 fs::path FileDelivery::sideFile() const
 {
-    return sideFolder_ / std::to_string(batch_.size());
+    return sideFolder_ / std::to_string(nextSide_);
 }
 
 void FileDelivery::add(CopiedFile file, long long size)
 {
-    batch_.push_back(std::move(file));
-    batchBytes_ += size;
-    if (batch_.size() >= batchFiles || batchBytes_ >= batchBytes)
-        deliverBatch();
+    ++nextSide_;
+    taken_ += size;
+    waiting_.push_back({std::move(file), taken_});
+    if (waiting_.size() >= batchFiles) {
+        while (!waiting_.empty())
+            deliverOldest();
+    }
+    while (!waiting_.empty() && waiting_.front().endsAt + lag <= taken_)
+        deliverOldest();
 }
 
 void FileDelivery::finish()
 {
-    deliverBatch();
+    while (!waiting_.empty())
+        deliverOldest();
     syncFolders();
 }
 
 void FileDelivery::salvage() noexcept
 {
-    for (CopiedFile& file : batch_) {
+    for (Waiting& waiting : waiting_) {
         try {
-            deliver(file);
+            deliver(waiting.file);
         } catch (const std::exception&) {
         }
     }
-    batch_.clear();
+    waiting_.clear();
     try {
         syncFolders();
     } catch (const std::exception&) {
     }
 }
 
-void FileDelivery::deliverBatch()
+void FileDelivery::deliverOldest()
 {
-    std::vector<CopiedFile> batch = std::move(batch_);
-    batch_.clear();
-    batchBytes_ = 0;
-    for (CopiedFile& file : batch)
-        deliver(file);
+    Waiting oldest = std::move(waiting_.front());
+    waiting_.pop_front();
+    deliver(oldest.file);
 }
 
 // Its pages are clean once on disk and are dropped from the page cache.

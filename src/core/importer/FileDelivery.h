@@ -1,17 +1,18 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <set>
-#include <vector>
 
 #include "importer/FileCopy.h"
 
 namespace korv {
 
-// Puts complete copies in their destinations' place durably, a batch at a
-// time: each file's data is on the disk before its rename, and every folder
-// that gained an entry is synced when the delivery finishes. A batch of
-// small files shares one journal commit instead of one each.
+// Puts complete copies in their destinations' place durably: each file's
+// data is on the disk before its rename, and every folder that gained an
+// entry is synced when the delivery finishes. A file waits until the
+// write-behind has written it out, so its sync costs only a journal commit,
+// and small files go in place in batches that share one commit.
 // The side files live in a side folder of their own, inside the folder that
 // receives the files but never delivered into, so no side file can have the
 // name of a delivered file. The side folder is emptied when a delivery
@@ -27,8 +28,9 @@ public:
 
     // Where the next copy writes its content.
     std::filesystem::path sideFile() const;
-    // Takes a complete copy of size bytes; puts the batch in place once full.
-    // Throws Importer::Failure naming a file that could not be put in place.
+    // Takes a complete copy of size bytes; puts in place the copies it has
+    // waited for long enough. Throws Importer::Failure naming a file that
+    // could not be put in place.
     void add(CopiedFile file, long long size);
     // Puts every copy taken in place and syncs the folders that changed;
     // throws as add() does, or the platform's error for a folder.
@@ -37,14 +39,19 @@ public:
     void salvage() noexcept;
 
 private:
+    struct Waiting {
+        CopiedFile file;
+        long long endsAt;  // the bytes taken when it was added
+    };
     void deliver(CopiedFile& file);
-    void deliverBatch();
+    void deliverOldest();
     void syncFolders();
 
     std::filesystem::path sideFolder_;
     std::filesystem::path top_;
-    std::vector<CopiedFile> batch_;
-    long long batchBytes_ = 0;
+    std::deque<Waiting> waiting_;
+    long long taken_ = 0;
+    std::size_t nextSide_ = 0;
     std::set<std::filesystem::path> changedFolders_;
 };
 

@@ -1,5 +1,6 @@
 // Where the game files are kept: choosing a folder, moving them there,
 // removing them, and showing folders in the file manager.
+#include "ImportSupport.h"
 #include "ModelRig.h"
 
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "gamedata/GameFilesLock.h"
 #include "gamedata/Places.h"
 
 using namespace korv;
@@ -70,6 +72,8 @@ private slots:
     void refusesIdleOnlyActionsWhileMoving();
     void removalKeepsSavedGames();
     void removalWithNothingThereStillReports();
+    void anotherRunChangingTheGameFilesRefusesEveryChange_data();
+    void anotherRunChangingTheGameFilesRefusesEveryChange();
     void revealCreatesTheFolderAndShowsIt();
 
 private:
@@ -294,6 +298,48 @@ void GameLocationTest::removalWithNothingThereStillReports()
     rig.model->removeGameData();
     QCOMPARE(rig.model->message(), std::optional(info("The copied game files were removed. Saved games were kept.")));
     QVERIFY(rig.refreshed());
+}
+
+void GameLocationTest::anotherRunChangingTheGameFilesRefusesEveryChange_data()
+{
+    QTest::addColumn<QString>("action");
+    for (const char* action : {"move", "removal", "Steam download"})
+        QTest::newRow(action) << QString(action);
+}
+
+// Another process's import, move, removal or download holds the lock.
+void GameLocationTest::anotherRunChangingTheGameFilesRefusesEveryChange()
+{
+    QFETCH(QString, action);
+    ModelRig rig;
+    QVERIFY(rig.installGame());
+    TempDir parent;
+    const auto before = snapshot(Places::gameFolder());
+    std::optional<GameFilesLock> otherRun = GameFilesLock::take();
+    QVERIFY(otherRun);
+
+    rig.dialog->answer = folderUrl(parent.path());
+    if (action == "move")
+        rig.model->chooseGameFolder();
+    else if (action == "removal")
+        rig.model->removeGameData();
+    else
+        rig.model->startSteam();
+    const QString busy = QString::fromStdString(GameFilesLock::busyText());
+    QCOMPARE(rig.model->message(), std::optional(Message{Message::Kind::Error, busy}));
+    QVERIFY(!rig.model->status());
+    QVERIFY(!rig.model->steamRunning());
+    if (action == "Steam download") {
+        QCOMPARE(rig.model->steamStep(), AppModel::SteamStep::Failed);
+        QCOMPARE(rig.model->steamError(), busy);
+    }
+    QCOMPARE(snapshot(Places::gameFolder()), before);
+    QVERIFY(!std::filesystem::exists(parent / "Game"));
+    QVERIFY(!storedFolder(rig));
+
+    otherRun.reset();
+    rig.model->removeGameData();
+    QCOMPARE(rig.model->message(), std::optional(info("The copied game files were removed. Saved games were kept.")));
 }
 
 void GameLocationTest::revealCreatesTheFolderAndShowsIt()

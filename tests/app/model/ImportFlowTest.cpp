@@ -124,7 +124,7 @@ void ImportFlowTest::cancelKeepsCancellingUntilTheEnd()
     rig.model->add({folderUrl(copy.path())});
     // The event loop does not run here, so the reports of the chunks written
     // so far wait in the queue.
-    const auto partial = Places::gameData() / ".importing/0"  // MEGAFILES.XML, the first file copied;
+    const auto partial = Places::gameData() / ".importing/0";  // the side file of the first file copied
     QDeadlineTimer deadline(20000);
     std::error_code error;
     while (std::filesystem::file_size(partial, error) < (16ll << 20) || error) {

@@ -1,0 +1,297 @@
+// The import mode against hostile copies, concurrent runs, readers that go
+// away and power cuts, run the way a script would run it.
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <regex>
+#include <set>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "ImportRun.h"
+#include "ImportSupport.h"
+#include "TestSupport.h"
+#include "importer/FileCopy.h"
+
+namespace korv {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace test;
+
+constexpr long long chunk = copyChunkSize;
+
+const std::string busy =
+    "The game files are being changed by another run of Korrath Lumivar for Mac. Try again when it has finished.";
+
+// The lines before the closing "ready" and "missing" lines.
+std::string runLines(const std::string& out)
+{
+    return out.substr(0, out.find("ready\t"));
+}
+
+void makeSocket(const fs::path& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.native().size(), sizeof address.sun_path);
+    path.native().copy(address.sun_path, path.native().size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+}
+
+TEST(ImportGuard, OnlyRegularFilesAreCopiedAndOpeningNeverWaits)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<void(const fs::path&)> make;
+        std::string missing;
+    } cases[] = {
+        {"a FIFO", "MUSIC.MEG", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }, "MUSIC.MEG"},
+        {"a link to a device", "SFX3D.MEG", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }, ""},
+        {"a socket", "MUSIC.MEG", makeSocket, "MUSIC.MEG"},
+    };
+    for (const Case& c : cases) {
+        ImportSetup setup;
+        // A device read without end would fill this volume, not the machine's.
+        test::PrivateTmpfs volume(setup.dir / "korv", "600m");  // the free-space margin and a little
+        test::makeCollection(setup.copy, {.titles = {"EM"}});
+        sizeFiles(setup.copy, {{"CONFIG.MEG", 30}});
+        fs::remove(setup.copy / "Data" / c.file);
+        c.make(setup.copy / "Data" / c.file);
+        auto result = test::runProgram(KORV_APP_PATH, {"--import", setup.copy.string()},
+                                       {.environment = setup.environment, .alarmAfterSeconds = 60});
+        EXPECT_EQ(result.exitCode, 0) << c.what;
+        EXPECT_EQ(result.out, "progress\t1.000 CONFIG.MEG\nerror\t" + std::string(c.file) +
+                                  " could not be copied.\nready\t\nmissing\t" + c.missing + "\n")
+            << c.what;
+    }
+}
+
+TEST(ImportGuard, NamesAreEscapedInTheLinesAndKeptOnDisk)
+{
+    struct Case {
+        std::string name;
+        std::string printed;
+    } cases[] = {
+        {"evil\nerror\tinjected.mix", "evil\\nerror\\tinjected.mix"},
+        {"back\\slash.mix", "back\\\\slash.mix"},
+        {"tab\t.mix", "tab\\t.mix"},
+        {"caf\xe9 \xff\xfe.mix", "caf\xe9 \xff\xfe.mix"},
+    };
+    for (const Case& c : cases) {
+        ImportSetup setup;
+        test::makeCollection(setup.copy, {.titles = {"EM"}});
+        const std::string file = "KORRATHDATA/EMBERIS/CD1/" + c.name;
+        sizeFiles(setup.copy, {{file, 10}});
+        auto result = runImport(setup);
+        EXPECT_EQ(result.out, "progress\t1.000 " + c.printed + "\ndone\tEmberis\nready\tEM\nmissing\t\n");
+        EXPECT_EQ(test::readFile(setup.data / file), test::readFile(setup.copy / "Data" / file)) << c.printed;
+    }
+}
+
+TEST(ImportGuard, ASecondRunChangesNothingWhileTheFirstCopies)
+{
+    ImportSetup setup;
+    test::makeCollection(setup.copy);
+    sizeFiles(setup.copy, {{"MEGAFILES.XML", 2 * chunk}});
+    RunningImport first(setup, RunningImport::Output::full);
+    test::waitForSize(setup.data / ".importing/0", chunk);
+    const auto before = test::snapshot(setup.dir / "korv");
+
+    auto second = runImport(setup);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(runLines(second.out), "error\t" + busy + "\n");
+    EXPECT_EQ(test::snapshot(setup.dir / "korv"), before);
+
+    auto result = first.finish();
+    EXPECT_EQ(result.out.substr(result.out.find("done")), "done\tEmberis\ndone\tSylvane\nready\tEM,SY\nmissing\t\n");
+    EXPECT_EQ(runLines(runImport(setup).out), "done\tEmberis\ndone\tSylvane\nnote\tEverything was already in place.\n");
+}
+
+TEST(ImportGuard, AReaderThatHasGoneDoesNotStopTheImport)
+{
+    ImportSetup setup;
+    test::makeCollection(setup.copy);
+    sizeFiles(setup.copy, {{"MEGAFILES.XML", 2 * chunk + 1}});
+    RunningImport import(setup, RunningImport::Output::closed);
+    auto result = import.finish();
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(runLines(runImport(setup).out), "done\tEmberis\ndone\tSylvane\nnote\tEverything was already in place.\n");
+}
+
+TEST(ImportGuard, ASourceThatChangesWhileCopiedFails)
+{
+    const std::string changed = "error\tMEGAFILES.XML changed while it was being copied.\n";
+    const std::string third = "progress\t0.333 MEGAFILES.XML\n";
+    const std::string allThree = third + "progress\t0.667 MEGAFILES.XML\nprogress\t1.000 MEGAFILES.XML\n";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> change;
+        std::string lines;
+    } cases[] = {
+        {"shrinks", [](const fs::path& file) { fs::resize_file(file, 100); }, third + changed},
+        {"grows", [](const fs::path& file) { std::ofstream(file, std::ios::app) << 'x'; }, allThree + changed},
+        {"is rewritten", [](const fs::path& file) { test::writeSizedFile(file, 3 * chunk, 'z'); }, allThree + changed},
+    };
+    for (const Case& c : cases) {
+        ImportSetup setup;
+        test::makeCollection(setup.copy);
+        sizeFiles(setup.copy, {{"MEGAFILES.XML", 3 * chunk}});
+        RunningImport import(setup, RunningImport::Output::full);
+        test::waitForSize(setup.data / ".importing/0", chunk);
+        c.change(setup.copy / "Data/MEGAFILES.XML");
+        auto result = import.finish();
+        EXPECT_EQ(runLines(result.out), c.lines) << c.what;
+        EXPECT_FALSE(fs::exists(setup.data / "MEGAFILES.XML")) << c.what;
+        EXPECT_FALSE(fs::exists(setup.data / ".importing")) << c.what;
+    }
+}
+
+TEST(ImportGuard, TheWalkNeverEntersTheProgramsOwnFolders)
+{
+    struct Case {
+        const char* what;
+        const char* home;        // KORV_HOME below the test's folder, or none
+        const char* gameParent;  // the stored game-files folder, or none
+    } cases[] = {
+        {"the home folder inside the copy", "copy/Data/KORRATHDATA/EMBERIS/korv", nullptr},
+        {"the same, reached through a link", "link/Data/KORRATHDATA/EMBERIS/korv", nullptr},
+        {"the game files inside the copy", nullptr, "copy/Data/KORRATHDATA/EMBERIS/games"},
+    };
+    for (const Case& c : cases) {
+        ImportSetup setup;
+        test::makeCollection(setup.copy, {.titles = {"EM"}});
+        fs::create_directory_symlink(setup.copy, setup.dir / "link");
+        setup.environment["KORV_HOME"] = c.home ? std::optional((setup.dir / c.home).string()) : std::nullopt;
+        if (c.gameParent)
+            test::writeFile(setup.dir / "home/.config/Korrath Lumivar/Korrath Lumivar for Mac.conf",
+                            "[General]\nGameFilesFolder=" + (setup.dir / c.gameParent).string() + "\n");
+        EXPECT_EQ(runLines(runImport(setup).out).find("error"), std::string::npos) << c.what;
+        EXPECT_EQ(runLines(runImport(setup).out), "done\tEmberis\nnote\tEverything was already in place.\n")
+            << c.what;
+    }
+}
+
+TEST(ImportGuard, NoSideFileTakesTheNameOfADeliveredFile)
+{
+    ImportSetup setup;
+    test::makeCollection(setup.copy, {.titles = {"EM"}});
+    const fs::path classic = "KORRATHDATA/EMBERIS/CD1";
+    test::writeFile(setup.copy / "Data" / classic / "MAP.MIX", "first map");
+    test::writeFile(setup.copy / "Data" / classic / "MAP.MIX.partial", "a file of the game");
+    runImport(setup);
+    test::writeFile(setup.copy / "Data" / classic / "MAP.MIX", "the map, changed");
+
+    auto result = runImport(setup);
+    EXPECT_EQ(runLines(result.out), "progress\t1.000 MAP.MIX\ndone\tEmberis\n");
+    EXPECT_EQ(test::readFile(setup.data / classic / "MAP.MIX"), "the map, changed");
+    EXPECT_EQ(test::readFile(setup.data / classic / "MAP.MIX.partial"), "a file of the game");
+}
+
+TEST(ImportGuard, FreeSpaceIsMeasuredWhereTheGameFilesGo)
+{
+    ImportSetup setup;
+    test::PrivateTmpfs volume(setup.dir / "korv/Game", "16m");
+    test::makeCollection(setup.copy, {.titles = {"EM"}});
+    sizeFiles(setup.copy, {});
+    fs::resize_file(setup.copy / "Data/TEXTURES_EM_SRGB.MEG", 3'000'000'000);
+    auto result = runImport(setup);
+    EXPECT_EQ(runLines(result.out),
+              "error\tThere is not enough room: 3.0 GB is needed and 0.0 GB is free. Free some space, or choose another "
+              "drive (Maintenance, Keep Game Files On\u2026).\n");
+}
+
+TEST(ImportGuard, ASystemErrorDuringACopyNamesTheFile)
+{
+    ImportSetup setup;
+    test::makeCollection(setup.copy, {.titles = {"EM"}});
+    sizeFiles(setup.copy, {{"CONFIG.MEG", 30}});
+    test::writeFile(setup.data / "CONFIG.MEG/INSIDE.TXT", "a folder where the file goes");
+    auto result = runImport(setup);
+    EXPECT_EQ(runLines(result.out), "progress\t1.000 CONFIG.MEG\nerror\tCONFIG.MEG could not be copied: Is a directory\n");
+}
+
+// What the traced program did to its files, in order.
+struct Trace {
+    std::map<std::string, long long> lastRenameInto;  // folder: line of the last rename into it
+    std::map<std::string, long long> lastSync;        // folder: line of its last fsync
+    std::vector<std::string> renamedUnsynced;         // side files renamed before their data was synced
+    long long renames = 0;
+    long long done = -1;  // line of the first "done" line written
+};
+
+std::string folderOf(const std::string& path)
+{
+    return path.substr(0, path.rfind('/'));
+}
+
+Trace readTrace(const fs::path& file)
+{
+    static const std::regex call(R"(^\d+\s+(\w+)\((.*)\)\s+= (-?\d+))");
+    static const std::regex quoted(R"re("((?:[^"\\]|\\.)*)")re");
+    Trace trace;
+    std::map<long long, std::string> open;  // descriptor: path
+    std::set<std::string> synced;           // paths whose data is on disk since they were opened
+    std::ifstream in(file);
+    std::string line;
+    for (long long number = 0; std::getline(in, line); ++number) {
+        std::smatch match;
+        if (!std::regex_search(line, match, call) || std::stoll(match[3]) < 0)
+            continue;
+        const std::string name = match[1], arguments = match[2];
+        std::vector<std::string> paths;
+        for (std::sregex_iterator at(arguments.begin(), arguments.end(), quoted), end; at != end; ++at)
+            paths.push_back((*at)[1]);
+        if (name == "openat" && !paths.empty()) {
+            open[std::stoll(match[3])] = paths[0];
+            synced.erase(paths[0]);
+        } else if (name == "fdatasync" || name == "fsync") {
+            const std::string& path = open[std::stoll(arguments)];
+            synced.insert(path);
+            trace.lastSync[path] = number;
+        } else if (name.starts_with("rename") && paths.size() == 2) {
+            ++trace.renames;
+            if (!synced.contains(paths[0]))
+                trace.renamedUnsynced.push_back(paths[1]);
+            synced.erase(paths[0]);
+            trace.lastRenameInto[folderOf(paths[1])] = number;
+        } else if (name == "write" && trace.done < 0 && arguments.starts_with("1, \"done\\t")) {
+            trace.done = number;
+        }
+    }
+    return trace;
+}
+
+TEST(ImportGuard, DataIsOnDiskBeforeItsRenameAndTheFoldersBeforeDone)
+{
+    ImportSetup setup;
+    test::makeCollection(setup.copy);
+    sizeFiles(setup.copy, {{"MEGAFILES.XML", chunk + 1}, {"KORRATHDATA/EMBERIS/CD1/DEEP/MAP.MIX", 10}});
+    const fs::path trace = setup.dir / "trace";
+    auto result = runImport(setup, {"/usr/bin/strace", "-f", "-qq", "-s", "256", "-o", trace.string(), "-e",
+                                    "trace=openat,fdatasync,fsync,rename,renameat,renameat2,write"});
+    ASSERT_EQ(runLines(result.out).substr(runLines(result.out).find("done")), "done\tEmberis\ndone\tSylvane\n");
+
+    const Trace calls = readTrace(trace);
+    EXPECT_EQ(calls.renames, 19) << "one rename per file";
+    EXPECT_EQ(calls.renamedUnsynced, std::vector<std::string>{});
+    ASSERT_GT(calls.done, 0);
+    for (const auto& [folder, renamed] : calls.lastRenameInto) {
+        ASSERT_TRUE(calls.lastSync.contains(folder)) << folder;
+        EXPECT_GT(calls.lastSync.at(folder), renamed) << folder;
+        EXPECT_LT(calls.lastSync.at(folder), calls.done) << folder;
+    }
+    for (fs::path folder = setup.data / "KORRATHDATA/EMBERIS/CD1/DEEP"; folder != setup.dir.path();
+         folder = folder.parent_path())
+        EXPECT_TRUE(calls.lastSync.contains(folder.string())) << "a new folder's entry is synced too: " << folder;
+}
+
+}  // namespace
+}  // namespace korv
