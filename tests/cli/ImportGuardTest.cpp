@@ -221,8 +221,8 @@ TEST(ImportGuard, ASystemErrorDuringACopyNamesTheFile)
 // What the traced program did to its files, in order.
 struct Trace {
     std::map<std::string, long long> lastRenameInto;  // folder: line of the last rename into it
-    std::map<std::string, long long> lastSync;        // folder: line of its last fsync
-    std::vector<std::string> renamedUnsynced;         // side files renamed before their data was synced
+    std::map<std::string, long long> lastSync;        // file or folder: line of its last fsync or fdatasync
+    std::vector<std::string> renamedTooEarly;         // files renamed before their data was on the disk
     long long renames = 0;
     long long done = -1;  // line of the first "done" line written
 };
@@ -232,13 +232,17 @@ std::string folderOf(const std::string& path)
     return path.substr(0, path.rfind('/'));
 }
 
+// A side file's data is on the disk once its writeback has been waited for
+// and an fdatasync (committing the journal and flushing the device's cache)
+// has come after that wait.
 Trace readTrace(const fs::path& file)
 {
     static const std::regex call(R"(^\d+\s+(\w+)\((.*)\)\s+= (-?\d+))");
     static const std::regex quoted(R"re("((?:[^"\\]|\\.)*)")re");
     Trace trace;
-    std::map<long long, std::string> open;  // descriptor: path
-    std::set<std::string> synced;           // paths whose data is on disk since they were opened
+    std::map<long long, std::string> open;    // descriptor: path
+    std::map<std::string, long long> waited;  // path: line where its writeback was waited for
+    long long lastDataSync = -1;
     std::ifstream in(file);
     std::string line;
     for (long long number = 0; std::getline(in, line); ++number) {
@@ -251,16 +255,16 @@ Trace readTrace(const fs::path& file)
             paths.push_back((*at)[1]);
         if (name == "openat" && !paths.empty()) {
             open[std::stoll(match[3])] = paths[0];
-            synced.erase(paths[0]);
+            waited.erase(paths[0]);
+        } else if (name == "sync_file_range" && arguments.find("WAIT_AFTER") != std::string::npos) {
+            waited[open[std::stoll(arguments)]] = number;
         } else if (name == "fdatasync" || name == "fsync") {
-            const std::string& path = open[std::stoll(arguments)];
-            synced.insert(path);
-            trace.lastSync[path] = number;
+            trace.lastSync[open[std::stoll(arguments)]] = number;
+            lastDataSync = number;
         } else if (name.starts_with("rename") && paths.size() == 2) {
             ++trace.renames;
-            if (!synced.contains(paths[0]))
-                trace.renamedUnsynced.push_back(paths[1]);
-            synced.erase(paths[0]);
+            if (!waited.contains(paths[0]) || lastDataSync < waited[paths[0]])
+                trace.renamedTooEarly.push_back(paths[1]);
             trace.lastRenameInto[folderOf(paths[1])] = number;
         } else if (name == "write" && trace.done < 0 && arguments.starts_with("1, \"done\\t")) {
             trace.done = number;
@@ -276,12 +280,12 @@ TEST(ImportGuard, DataIsOnDiskBeforeItsRenameAndTheFoldersBeforeDone)
     sizeFiles(setup.copy, {{"MEGAFILES.XML", chunk + 1}, {"KORRATHDATA/EMBERIS/CD1/DEEP/MAP.MIX", 10}});
     const fs::path trace = setup.dir / "trace";
     auto result = runImport(setup, {"/usr/bin/strace", "-f", "-qq", "-s", "256", "-o", trace.string(), "-e",
-                                    "trace=openat,fdatasync,fsync,rename,renameat,renameat2,write"});
+                                    "trace=openat,sync_file_range,fdatasync,fsync,rename,renameat,renameat2,write"});
     ASSERT_EQ(runLines(result.out).substr(runLines(result.out).find("done")), "done\tEmberis\ndone\tSylvane\n");
 
     const Trace calls = readTrace(trace);
     EXPECT_EQ(calls.renames, 19) << "one rename per file";
-    EXPECT_EQ(calls.renamedUnsynced, std::vector<std::string>{});
+    EXPECT_EQ(calls.renamedTooEarly, std::vector<std::string>{});
     ASSERT_GT(calls.done, 0);
     for (const auto& [folder, renamed] : calls.lastRenameInto) {
         ASSERT_TRUE(calls.lastSync.contains(folder)) << folder;

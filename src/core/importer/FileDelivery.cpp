@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <iterator>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 #include "importer/ImportTexts.h"
 #include "importer/Importer.h"
@@ -16,15 +18,36 @@ namespace {
 
 // A copy waits until this many bytes more have been taken (the write-behind
 // has written it out by then), or until this many copies wait, which then
-// all go in place together.
+// go in place together.
 constexpr long long lag = 64LL << 20;
-constexpr std::size_t batchFiles = 64;
+constexpr std::size_t groupFiles = 64;
+
+void check(int result)
+{
+    if (result != 0)
+        throw std::system_error(errno, std::generic_category());
+}
+
+// Waits until the file's data has been written to the device (it may still
+// sit in the device's cache).
+void waitForWriteback(int fd)
+{
+    int result;
+    while ((result = sync_file_range(fd, 0, 0,
+                                     SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                         SYNC_FILE_RANGE_WAIT_AFTER)) != 0 &&
+           errno == EINTR) {
+    }
+    if (result != 0 && errno != ENOSYS && errno != EINVAL && errno != ESPIPE && errno != EOPNOTSUPP)
+        check(result);
+}
 
 void dataToDisk(int fd)
 {
-    while (fdatasync(fd) != 0)
-        if (errno != EINTR)
-            throw std::system_error(errno, std::generic_category());
+    int result;
+    while ((result = fdatasync(fd)) != 0 && errno == EINTR) {
+    }
+    check(result);
 }
 
 // Folders that cannot be synced (a file system without it) are left as they are.
@@ -35,6 +58,17 @@ void syncFolder(const fs::path& folder)
         throw std::system_error(errno, std::generic_category(), folder.string());
     if (fsync(descriptor.get()) != 0 && errno != EINVAL)
         throw std::system_error(errno, std::generic_category(), folder.string());
+}
+
+// Runs a step of a file's delivery; a system error names the file.
+template <typename Step>
+void forFile(const CopiedFile& file, Step step)
+{
+    try {
+        step();
+    } catch (const std::system_error& error) {
+        throw Importer::Failure(ImportTexts::couldNotCopy(file.name, error.code().message()));
+    }
 }
 
 }  // namespace
@@ -53,7 +87,7 @@ FileDelivery::~FileDelivery()
     fs::remove_all(sideFolder_, ignored);
 }
 
-// Side files are named by a counter, so a waiting copy never shares a name.
+// Side files are named by a counter, so two waiting copies never share a name.
 fs::path FileDelivery::sideFile() const
 {
     return sideFolder_ / std::to_string(nextSide_);
@@ -64,54 +98,62 @@ void FileDelivery::add(CopiedFile file, long long size)
     ++nextSide_;
     taken_ += size;
     waiting_.push_back({std::move(file), taken_});
-    if (waiting_.size() >= batchFiles) {
-        while (!waiting_.empty())
-            deliverOldest();
+    if (waiting_.size() >= groupFiles) {
+        deliver(waiting_.size());
+        return;
     }
-    while (!waiting_.empty() && waiting_.front().endsAt + lag <= taken_)
-        deliverOldest();
+    std::size_t written = 0;
+    while (written < waiting_.size() && waiting_[written].endsAt + lag <= taken_)
+        ++written;
+    if (written > 0)
+        deliver(written);
 }
 
 void FileDelivery::finish()
 {
-    while (!waiting_.empty())
-        deliverOldest();
+    if (!waiting_.empty())
+        deliver(waiting_.size());
     syncFolders();
 }
 
 void FileDelivery::salvage() noexcept
 {
-    for (Waiting& waiting : waiting_) {
-        try {
-            deliver(waiting.file);
-        } catch (const std::exception&) {
-        }
+    try {
+        if (!waiting_.empty())
+            deliver(waiting_.size());
+    } catch (const std::exception&) {
     }
-    waiting_.clear();
     try {
         syncFolders();
     } catch (const std::exception&) {
     }
 }
 
-void FileDelivery::deliverOldest()
+// The oldest count copies go in place together. Once the data of each has
+// been written to the device, one fdatasync commits the journal, which holds
+// the allocations of all of them, and flushes the device's cache: every
+// file's data is then on the disk, before any of them is renamed, at the
+// cost of one commit and one flush for the group instead of one per file.
+void FileDelivery::deliver(std::size_t count)
 {
-    Waiting oldest = std::move(waiting_.front());
-    waiting_.pop_front();
-    deliver(oldest.file);
+    std::vector<Waiting> group(std::make_move_iterator(waiting_.begin()),
+                               std::make_move_iterator(waiting_.begin() + static_cast<std::ptrdiff_t>(count)));
+    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(count));
+    for (const Waiting& waiting : group)
+        forFile(waiting.file, [&] { waitForWriteback(waiting.file.file.get()); });
+    forFile(group.back().file, [&] { dataToDisk(group.back().file.file.get()); });
+    for (Waiting& waiting : group)
+        putInPlace(waiting.file);
 }
 
 // Its pages are clean once on disk and are dropped from the page cache.
-void FileDelivery::deliver(CopiedFile& file)
+void FileDelivery::putInPlace(CopiedFile& file)
 {
-    try {
-        dataToDisk(file.file.get());
+    forFile(file, [&] {
         posix_fadvise(file.file.get(), 0, 0, POSIX_FADV_DONTNEED);
         file.file.close();
         fs::rename(file.side, file.destination);
-    } catch (const std::system_error& error) {
-        throw Importer::Failure(ImportTexts::couldNotCopy(file.name, error.code().message()));
-    }
+    });
     for (fs::path folder = file.destination.parent_path(); changedFolders_.insert(folder).second && folder != top_;)
         folder = folder.parent_path();
 }

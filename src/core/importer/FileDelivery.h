@@ -10,9 +10,9 @@ namespace korv {
 
 // Puts complete copies in their destinations' place durably: each file's
 // data is on the disk before its rename, and every folder that gained an
-// entry is synced when the delivery finishes. A file waits until the
-// write-behind has written it out, so its sync costs only a journal commit,
-// and small files go in place in batches that share one commit.
+// entry is synced when the delivery finishes. A copy waits until the
+// write-behind has written it out, and small copies go in place in groups
+// that share one journal commit and one flush of the device's cache.
 // The side files live in a side folder of their own, inside the folder that
 // receives the files but never delivered into, so no side file can have the
 // name of a delivered file. The side folder is emptied when a delivery
@@ -43,8 +43,8 @@ private:
         CopiedFile file;
         long long endsAt;  // the bytes taken when it was added
     };
-    void deliver(CopiedFile& file);
-    void deliverOldest();
+    void deliver(std::size_t count);
+    void putInPlace(CopiedFile& file);
     void syncFolders();
 
     std::filesystem::path sideFolder_;
