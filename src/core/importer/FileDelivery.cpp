@@ -17,10 +17,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // A copy waits until this many bytes more have been taken (the write-behind
-// has written it out by then), or until this many copies wait, which then
-// go in place together.
-constexpr long long lag = 64LL << 20;
-constexpr std::size_t groupFiles = 64;
+// has long written it out by then), or until this many copies wait, which
+// then go in place together: a commit of the journal stalls the copy, so
+// there are few of them. A killed run copies at most this much again.
+constexpr long long lag = 512LL << 20;
+constexpr std::size_t groupFiles = 256;
 
 void check(int result)
 {
