@@ -5,14 +5,12 @@
 // and mouse helpers would take it for a QApplication.
 #undef QT_WIDGETS_LIB
 
-#include <signal.h>
-
 #include <algorithm>
-#include <fstream>
 
 #include <QtTest>
 
 #include "QrScan.h"
+#include "StandInDownloader.h"
 #include "WindowRig.h"
 #include "gamedata/Places.h"
 
@@ -111,7 +109,6 @@ class SteamSheetTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void signsInAndDownloadsEndToEnd();
     void onlyStopChangesARunningDownload();
@@ -122,26 +119,10 @@ private:
     // After the model's first refresh, opens the window with the sheet
     // shown and the window active for keys.
     bool openSheet(WindowRig& rig);
-    // A stepwise stand-in goes on to its next step.
-    void letTheDownloaderGoOn();
-
-    TempDir depot_;
-    TempDir records_;
+    StandInDownloader downloader_;
 };
 
-void SteamSheetTest::initTestCase()
-{
-    makeCollection(depot_.path());
-    qputenv("KORV_DEPOTDOWNLOADER", KORV_FAKE_DOWNLOADER);
-    qputenv("FAKE_DEPOT", depot_.path().c_str());
-    qputenv("FAKE_DEPOT_RECORD", (records_ / "run").c_str());
-}
-
-void SteamSheetTest::init()
-{
-    qunsetenv("FAKE_DEPOT_MODE");
-    std::filesystem::remove(records_ / "run");
-}
+void SteamSheetTest::init() { downloader_.setMode(""); }
 
 bool SteamSheetTest::openSheet(WindowRig& rig)
 {
@@ -154,17 +135,9 @@ bool SteamSheetTest::openSheet(WindowRig& rig)
     return sheetShown(rig);
 }
 
-void SteamSheetTest::letTheDownloaderGoOn()
-{
-    pid_t pid = 0;
-    std::ifstream(records_ / "run") >> pid;
-    QVERIFY(pid > 0);
-    QCOMPARE(kill(pid, SIGUSR1), 0);
-}
-
 void SteamSheetTest::signsInAndDownloadsEndToEnd()
 {
-    qputenv("FAKE_DEPOT_MODE", "stepwise");
+    downloader_.setMode("stepwise");
     WindowRig rig;
     QVERIFY(openSheet(rig));
     AppModel& model = *rig.model;
@@ -183,11 +156,11 @@ void SteamSheetTest::signsInAndDownloadsEndToEnd()
     QVERIFY(rig.findByName("The code changes every so often: scan the one shown."));
 
     QSignalSpy codes(&model, &AppModel::steamQRChanged);
-    letTheDownloaderGoOn();
+    QVERIFY(downloader_.goOn());
     QVERIFY(codes.wait(20000));
     QCOMPARE(scanned(codeOnScreen(rig)), std::vector<std::string>{secondCode});
 
-    letTheDownloaderGoOn();
+    QVERIFY(downloader_.goOn());
     QTRY_COMPARE_WITH_TIMEOUT(model.steamStep(), Step::Downloading, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!model.steamFile().isEmpty(), 20000);
     QVERIFY(!rig.findByName("QR code"));
@@ -201,7 +174,7 @@ void SteamSheetTest::signsInAndDownloadsEndToEnd()
     QVERIFY2(rig.findByName(fileLine), qPrintable(fileLine));
     QCOMPARE(visibleButtons(rig), QStringList{"Stop"});
 
-    letTheDownloaderGoOn();
+    QVERIFY(downloader_.goOn());
     QTRY_COMPARE_WITH_TIMEOUT(model.steamStep(), Step::Done, 20000);
     QVERIFY(rig.findByName("Download finished."));
     QCOMPARE(visibleButtons(rig), QStringList{"Done"});
@@ -214,7 +187,7 @@ void SteamSheetTest::signsInAndDownloadsEndToEnd()
 
 void SteamSheetTest::onlyStopChangesARunningDownload()
 {
-    qputenv("FAKE_DEPOT_MODE", "hang");
+    downloader_.setMode("hang");
     WindowRig rig;
     QVERIFY(openSheet(rig));
     AppModel& model = *rig.model;
