@@ -74,10 +74,11 @@ bool sheetShown(const WindowRig& rig) { return rig.findByName("Sign in with Stea
 // The part of the window where the sign-in code is drawn, as grey pixels.
 QImage codeOnScreen(const WindowRig& rig)
 {
+    // The grab lays the window out first, so the code's place is read after.
+    const QImage screen = rig.window()->grabWindow();
     QQuickItem* code = rig.findByName("QR code");
     if (!code)
         return {};
-    const QImage screen = rig.window()->grabWindow();
     const qreal ratio = screen.devicePixelRatio();
     const QRectF area(code->mapToScene({0, 0}), code->size());
     return screen.copy(QRectF(area.topLeft() * ratio, area.size() * ratio).toRect())
@@ -147,10 +148,11 @@ void SteamSheetTest::signsInAndDownloadsEndToEnd()
     QVERIFY(model.steamRunning());
     QTRY_COMPARE_WITH_TIMEOUT(model.steamStep(), Step::Scan, 20000);
     QCOMPARE(visibleButtons(rig), QStringList{"Stop"});
+    const QImage first = codeOnScreen(rig);
     QQuickItem* code = rig.findByName("QR code");
     QVERIFY(code);
     QCOMPARE(code->size(), QSizeF(240, 240));
-    const QImage first = codeOnScreen(rig);
+    QCOMPARE(code->x(), (code->parentItem()->width() - 240) / 2);  // centred across the sheet
     QCOMPARE(scanned(first), std::vector<std::string>{firstCode});
     QVERIFY(onlyBlackAndWhite(first));
     QVERIFY(rig.findByName("The code changes every so often: scan the one shown."));

@@ -72,7 +72,7 @@ Item {
             const content = createTemporaryObject(contentComponent, root,
                                                   { step: AppModel.Downloading, progress: 0.5, file: name })
             const line = findChild(content, "fileLine")
-            verify(line.truncated)
+            tryVerify(() => line.truncated)  // once laid out at the width of the sheet
             compare(line.elide, Text.ElideMiddle)
             compare(line.lineCount, 1)
             verify(line.width <= content.width)
