@@ -90,7 +90,9 @@ void AppModel::reveal(const QUrl& folder)
     services_.fileManager->showItems({folder});
 }
 
-QUrl AppModel::gameFilesFolder() const { return QUrl::fromLocalFile(QString::fromStdString(Places::gameFolder())); }
+QUrl AppModel::gameFilesFolder() const { return QUrl::fromLocalFile(gameFilesPath()); }
+
+QString AppModel::gameFilesPath() const { return QString::fromStdString(Places::gameFolder()); }
 
 QUrl AppModel::savedGamesFolder() const { return QUrl::fromLocalFile(QString::fromStdString(saves())); }
 

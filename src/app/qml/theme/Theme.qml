@@ -24,8 +24,10 @@ QtObject {
     // Colour roles from the platform's palette.
     readonly property color primary: palette.windowText
     readonly property color secondary: Qt.tint(palette.window, Qt.alpha(palette.windowText, 0.72))
+    readonly property color separator: Qt.alpha(palette.windowText, 0.18)
     readonly property color quaternaryFill: Qt.alpha(palette.windowText, 0.08)
     readonly property color accent: palette.highlight
+    readonly property color highlightedText: palette.highlightedText
     readonly property color label: palette.windowText
     readonly property color background: palette.window
 
@@ -46,4 +48,14 @@ QtObject {
     readonly property int cardRadius: 12
     readonly property int bannerPadding: 12
     readonly property int bannerRadius: 10
+    // Between the controls of a row, as the platform spaces them.
+    readonly property int controlSpacing: 8
+    readonly property int smallControlSize: 16
+
+    // The Steam sheet: fixed width, its height follows the step.
+    readonly property int sheetWidth: 460
+    readonly property int sheetPadding: 24
+    readonly property int sheetSpacing: 14
+    readonly property int sheetRadius: 10
+    readonly property int qrCodeSize: 240
 }
