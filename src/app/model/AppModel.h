@@ -23,6 +23,7 @@
 #include "FolderDialog.h"
 #include "GameProcess.h"
 #include "MainQueue.h"
+#include "finder/CopyFinder.h"
 #include "gamedata/GameState.h"
 #include "gamedata/SettingsStore.h"
 #include "model/ImportOutcome.h"
@@ -59,12 +60,16 @@ class AppModel : public QObject {
     Q_PROPERTY(double steamProgress READ steamProgress NOTIFY steamProgressChanged)
     Q_PROPERTY(QString steamError READ steamError NOTIFY steamErrorChanged)
     Q_PROPERTY(bool steamRunning READ steamRunning NOTIFY steamRunningChanged)
+    Q_PROPERTY(QString foundCopy READ foundCopy NOTIFY foundCopyChanged)
 
 public:
     using Message = korv::Message;
 
     enum class SteamStep { Idle, Connecting, Scan, Downloading, Done, Failed };
     Q_ENUM(SteamStep)
+
+    // Looks for copies of the collection on this computer; runs off the main thread.
+    using CopySearch = std::function<std::vector<FoundCopy>()>;
 
     // What the model needs from the platform; tests give their own.
     struct Services {
@@ -75,6 +80,8 @@ public:
         std::shared_ptr<SettingsStore> settings;
         // Measures the room for a Steam download; none: the volume's own.
         SteamDownload::FreeSpaceProbe steamFreeSpace;
+        // none: this user's usual places.
+        CopySearch findCopies;
     };
 
     // Schedules the first refresh; the state stays empty until it is done.
@@ -98,6 +105,9 @@ public:
     double steamProgress() const { return steamProgress_; }
     const QString& steamError() const { return steamError_; }
     bool steamRunning() const { return steam_ != nullptr; }
+    // The folder of a copy found on this computer that an import would add
+    // something from; empty when there is none to offer or the model is busy.
+    const QString& foundCopy() const { return foundCopy_; }
 
     // What the views write themselves: closing the banner and the sheet.
     Q_INVOKABLE void clearMessage();
@@ -117,6 +127,7 @@ public:
     // The sheet's Stop: the download ends later with its own failure.
     Q_INVOKABLE void stopSteam();
     Q_INVOKABLE void refresh();
+    Q_INVOKABLE void addFoundCopy();
 
     // The folders the maintenance menu shows, as they are now.
     Q_INVOKABLE QUrl gameFilesFolder() const;
@@ -139,6 +150,7 @@ signals:
     void steamProgressChanged();
     void steamErrorChanged();
     void steamRunningChanged();
+    void foundCopyChanged();
     // Each refresh has published its state (changed or not).
     void refreshed();
 
@@ -168,6 +180,11 @@ private:
 
     void startMove(const std::filesystem::path& parent);
     void finishMove(const std::filesystem::path& parent, const std::optional<std::string>& error);
+
+    void watchFoundCopies();
+    void searchCopies();
+    void takeFoundCopies(unsigned search, std::vector<FoundCopy> copies);
+    void updateFoundCopy();
 
     void takeSteamEvent(const SteamDownload::Event& event);
     void releaseSteam();
@@ -206,6 +223,9 @@ private:
     double steamProgress_ = 0;
     QString steamError_;
     SteamDownload* steam_ = nullptr;
+    std::vector<FoundCopy> foundCopies_;
+    QString foundCopy_;
+    unsigned copySearches_ = 0;  // only the latest search's result counts
 };
 
 }  // namespace korv

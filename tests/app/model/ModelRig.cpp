@@ -5,6 +5,7 @@
 #include <QMetaMethod>
 
 #include "gamedata/Places.h"
+#include "system/UserFolders.h"
 
 namespace korv::test {
 
@@ -38,7 +39,17 @@ void installStandInGame(const std::filesystem::path& bundle)
 
 }  // namespace
 
-ModelRig::ModelRig(SteamDownload::FreeSpaceProbe freeSpace)
+std::filesystem::path drivesFolder() { return UserFolders::home().parent_path() / "drives"; }
+
+AppModel::CopySearch isolatedCopySearch()
+{
+    return [] {
+        return CopyFinder({.home = UserFolders::home(), .driveFolders = {drivesFolder()}, .ownGameFolder = Places::gameFolder()})
+            .find();
+    };
+}
+
+ModelRig::ModelRig(SteamDownload::FreeSpaceProbe freeSpace, AppModel::CopySearch findCopies)
 {
     clearPlaces();
     installStandInGame(bundle.path());
@@ -48,7 +59,8 @@ ModelRig::ModelRig(SteamDownload::FreeSpaceProbe freeSpace)
                                                           .fileManager = fileManager,
                                                           .activation = activation,
                                                           .settings = settings,
-                                                          .steamFreeSpace = std::move(freeSpace)});
+                                                          .steamFreeSpace = std::move(freeSpace),
+                                                          .findCopies = std::move(findCopies)});
 }
 
 ModelRig::~ModelRig()

@@ -58,12 +58,18 @@ private:
     std::map<std::string, std::string> values_;
 };
 
+// The folder whose subfolders the rig's copy search takes for mounted drives.
+std::filesystem::path drivesFolder();
+// The copy search over the isolated home and the drives folder.
+AppModel::CopySearch isolatedCopySearch();
+
 // A model over fakes, with a bundle folder that holds the stand-in game.
 // Each rig starts from empty support, logs and game folders.
 class ModelRig {
 public:
     // freeSpace: what the Steam download finds free; none: the volume's own.
-    explicit ModelRig(SteamDownload::FreeSpaceProbe freeSpace = {});
+    explicit ModelRig(SteamDownload::FreeSpaceProbe freeSpace = {},
+                      AppModel::CopySearch findCopies = isolatedCopySearch());
     ~ModelRig();
     // Waits until the model has published a refresh.
     bool refreshed();
