@@ -2,6 +2,7 @@
 #include <system_error>
 
 #include "importer/Importer.h"
+#include "importer/OpenFolder.h"
 #include "importer/RootSearch.h"
 #include "system/UpperCase.h"
 
@@ -12,23 +13,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int searchDepth = 3;
+constexpr const char* signature = "Data/CONFIG.MEG";
 
 bool isRoot(const fs::path& folder)
 {
     std::error_code error;
-    return fs::exists(folder / "Data/CONFIG.MEG", error);
-}
-
-bool isHidden(const fs::path& entry)
-{
-    return entry.filename().string().starts_with('.');
-}
-
-// A link is not followed: a link loop or a link to "/" cannot widen the search.
-bool isDirectory(const fs::directory_entry& entry)
-{
-    std::error_code error;
-    return !entry.is_symlink(error) && !error && entry.is_directory(error) && !error;
+    return fs::exists(folder / signature, error);
 }
 
 // The chosen folder itself when it is the collection's "Data" folder.
@@ -45,6 +35,17 @@ std::optional<fs::path> parentOfData(const fs::path& folder)
     return absolute.parent_path();
 }
 
+// The location of the entry called name in folder. Locations stay plain
+// strings while the search goes: a std::filesystem::path splits itself into
+// components when made, which costs more than the listing itself.
+std::string inside(const std::string& folder, const std::string& name)
+{
+    std::string location = folder;
+    if (location.empty() || location.back() != '/')
+        location += '/';
+    return location += name;
+}
+
 // The search's state within its bounds.
 class BoundedSearch {
 public:
@@ -53,21 +54,27 @@ public:
     bool ignored(const fs::path& root) const { return bounds_.ignore && bounds_.ignore(root); }
     bool stopped() const { return stopped_; }
 
-    // Lists folder's visible subfolders into next; returns a root among them, if any.
-    std::optional<fs::path> searchLevel(const fs::path& folder, std::vector<fs::path>& next)
+    // Lists folder's visible subfolders into next; returns a root among them,
+    // if any. The listing's own kind of each entry decides what is a folder,
+    // so a link is not followed: a link loop or a link to "/" cannot widen
+    // the search.
+    std::optional<fs::path> searchLevel(const std::string& folder, std::vector<std::string>& next)
     {
-        std::error_code error;
-        for (fs::directory_iterator entries(folder, error); !error && entries != fs::directory_iterator();
-             entries.increment(error)) {
+        const OpenFolder open(folder, OpenFolder::Use::listing);
+        const auto entries = open.entries();
+        if (!entries)
+            return std::nullopt;
+        for (const OpenFolder::Entry& entry : *entries) {
             if (outOfBounds())
                 return std::nullopt;
-            if (isHidden(entries->path()) || !isDirectory(*entries))
+            if (entry.name.starts_with('.') || open.kind(entry) != OpenFolder::Kind::folder)
                 continue;
             ++tested_;
-            if (!isRoot(entries->path()))
-                next.push_back(entries->path());
-            else if (!ignored(entries->path()))
-                return entries->path();
+            std::string location = inside(folder, entry.name);
+            if (!open.status(inside(entry.name, signature).c_str()))
+                next.push_back(std::move(location));
+            else if (!ignored(location))
+                return fs::path(std::move(location));
         }
         return std::nullopt;
     }
@@ -93,10 +100,10 @@ std::optional<fs::path> findRootWithin(const fs::path& folder, const RootSearchB
         return search.ignored(folder) ? std::nullopt : std::optional(folder);
     if (auto parent = parentOfData(folder))
         return search.ignored(*parent) ? std::nullopt : parent;
-    std::vector<fs::path> level{folder};
+    std::vector<std::string> level{folder.native()};
     for (int depth = 0; depth < searchDepth; ++depth) {
-        std::vector<fs::path> next;
-        for (const fs::path& candidate : level) {
+        std::vector<std::string> next;
+        for (const std::string& candidate : level) {
             if (auto root = search.searchLevel(candidate, next))
                 return root;
             if (search.stopped())
