@@ -36,7 +36,9 @@ void AppModel::searchCopies()
     const unsigned search = ++copySearches_;
     startInBackground([queue = queue_, this, find = searchOrUsual(services_.findCopies), search] {
         std::vector<FoundCopy> copies = find();
-        queue->post([this, search, copies = std::move(copies)]() mutable { takeFoundCopies(search, std::move(copies)); });
+        queue->post([this, search, copies = std::move(copies)]() mutable {
+            takeFoundCopies(search, std::move(copies));
+        });
     });
 }
 

@@ -8,8 +8,8 @@ namespace {
 
 bool wouldAddSomething(const FoundCopy& copy, const GameState& state)
 {
-    return copy.missingFiles.empty() &&
-           std::any_of(copy.titles.begin(), copy.titles.end(), [&](const Title* title) { return !state.isReady(*title); });
+    auto notReady = [&](const Title* title) { return !state.isReady(*title); };
+    return copy.missingFiles.empty() && std::any_of(copy.titles.begin(), copy.titles.end(), notReady);
 }
 
 }  // namespace

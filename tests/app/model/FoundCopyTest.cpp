@@ -127,7 +127,8 @@ void FoundCopyTest::addFoundCopyImportsIt()
     QVERIFY(messages.wait(60000));
     QTRY_VERIFY(rig.model->message());
 
-    QCOMPARE(rig.model->message(), std::optional(Message{Message::Kind::Info, "Added: Emberis, Sylvane. Ready to play."}));
+    QCOMPARE(rig.model->message(),
+             std::optional(Message{Message::Kind::Info, "Added: Emberis, Sylvane. Ready to play."}));
     QVERIFY(rig.model->state().anyReady());
     QCOMPARE(rig.model->foundCopy(), QString());
 }

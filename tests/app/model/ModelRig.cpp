@@ -44,8 +44,9 @@ std::filesystem::path drivesFolder() { return UserFolders::home().parent_path() 
 AppModel::CopySearch isolatedCopySearch()
 {
     return [] {
-        return CopyFinder({.home = UserFolders::home(), .driveFolders = {drivesFolder()}, .ownGameFolder = Places::gameFolder()})
-            .find();
+        const CopyFinder::Setting setting{
+            .home = UserFolders::home(), .driveFolders = {drivesFolder()}, .ownGameFolder = Places::gameFolder()};
+        return CopyFinder(setting).find();
     };
 }
 

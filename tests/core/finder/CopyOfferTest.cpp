@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OfferCase{"NothingFound", {}, nothingSetUp(), nullptr},
         OfferCase{"NothingSetUp", {copy("/a", {sy})}, nothingSetUp(), "/a"},
-        OfferCase{"MostTitlesWins", {copy("/a", {sy}), copy("/b", {em, sy}), copy("/c", {em, sy})}, nothingSetUp(), "/b"},
+        OfferCase{"MostTitlesWins",
+                  {copy("/a", {sy}), copy("/b", {em, sy}), copy("/c", {em, sy})}, nothingSetUp(), "/b"},
         OfferCase{"TheFirstOfEqualsWins", {copy("/a", {em}), copy("/b", {sy})}, nothingSetUp(), "/a"},
         OfferCase{"EverythingReady", {copy("/a", {em, sy})}, withReady({"EM", "SY"}), nullptr},
         OfferCase{"OnlyTitlesAlreadyReady", {copy("/a", {em})}, withReady({"EM"}), nullptr},

@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, ParseVdf,
     testing::Values(
         VdfCase{"QuotedPair", R"("key" "value")", "key=value"},
-        VdfCase{"NestedBlocks", "\"a\"\n{\n\t\"b\"\t\"c\"\n\t\"d\" { \"e\" \"f\" }\n}\n\"g\" \"h\"", "a{b=c d{e=f}} g=h"},
+        VdfCase{"NestedBlocks", "\"a\"\n{\n\t\"b\"\t\"c\"\n\t\"d\" { \"e\" \"f\" }\n}\n\"g\" \"h\"",
+                "a{b=c d{e=f}} g=h"},
         VdfCase{"EmptyBlockAndEmptyTexts", R"("a" {} "" "")", "a{} ="},
         VdfCase{"Escapes", R"("k" "q\"x\\y\nz\tw")", "k=q\"x\\y\nz\tw"},
         VdfCase{"UnknownEscapeKeepsItsBackslash", R"("p" "C:\Games\new")", "p=C:\\Games\new"},
@@ -117,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         LibrariesCase{"OnlyNumberedEntriesAreLibraries",
                       R"("libraryfolders" { "contentstatsid" "/not" "1x" "/not" "7" "/yes" })", {"/yes"}},
         LibrariesCase{"CutShortKeepsTheLibrariesReadSoFar",
-                      "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"/first\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"/cu",
+                      "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"/first\"\n\t}\n"
+                      "\t\"1\"\n\t{\n\t\t\"path\"\t\t\"/cu",
                       {"/first"}},
         LibrariesCase{"OtherFile", R"("AppState" { "0" "/not" })", {}},
         LibrariesCase{"Empty", "", {}}),
