@@ -10,11 +10,13 @@ namespace korv {
 
 namespace {
 
+// The places are read here, on the main thread: the search's own thread
+// touches nothing but the disk.
 AppModel::CopySearch searchOrUsual(const AppModel::CopySearch& search)
 {
     if (search)
         return search;
-    return [] { return CopyFinder(CopyFinder::settingForThisUser(Places::gameFolder())).find(); };
+    return [setting = CopyFinder::settingForThisUser(Places::gameFolder())] { return CopyFinder(setting).find(); };
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <condition_variable>
 
+#include <QScopeGuard>
+
 #include "gamedata/GameState.h"
 #include "gamedata/Places.h"
 
@@ -206,6 +208,8 @@ void FoundCopyTest::theSearchDoesNotHoldUpTheMainThread()
         gate->pass();
         return std::vector<FoundCopy>{{copy, {GameFiles::title("EM")}, {}}};
     });
+    // Whatever happens below, the rig can wait for the search as it goes.
+    const auto letGo = qScopeGuard([gate] { gate->release(); });
     QVERIFY(rig.refreshed());
     QVERIFY(gate->waitUntilEntered());
     rig.model->refresh();

@@ -50,6 +50,30 @@ AppModel::CopySearch isolatedCopySearch()
     };
 }
 
+AppModel::CopySearch RunningSearches::tracked(AppModel::CopySearch search)
+{
+    return [self = shared_from_this(), search = std::move(search)] {
+        {
+            std::lock_guard guard(self->lock_);
+            if (self->finished_)
+                return std::vector<FoundCopy>{};
+            ++self->running_;
+        }
+        std::vector<FoundCopy> copies = search();
+        std::lock_guard guard(self->lock_);
+        --self->running_;
+        self->ended_.notify_all();
+        return copies;
+    };
+}
+
+void RunningSearches::finish()
+{
+    std::unique_lock guard(lock_);
+    finished_ = true;
+    ended_.wait(guard, [this] { return running_ == 0; });
+}
+
 ModelRig::ModelRig(SteamDownload::FreeSpaceProbe freeSpace, AppModel::CopySearch findCopies)
 {
     clearPlaces();
@@ -61,12 +85,13 @@ ModelRig::ModelRig(SteamDownload::FreeSpaceProbe freeSpace, AppModel::CopySearch
                                                           .activation = activation,
                                                           .settings = settings,
                                                           .steamFreeSpace = std::move(freeSpace),
-                                                          .findCopies = std::move(findCopies)});
+                                                          .findCopies = searches->tracked(std::move(findCopies))});
 }
 
 ModelRig::~ModelRig()
 {
     model.reset();
+    searches->finish();
     Places::useSettings(nullptr);
     clearPlaces();
 }
