@@ -1,6 +1,5 @@
 #include "model/AppModel.h"
 
-#include <QMetaObject>
 
 #include "Background.h"
 #include "gamedata/Places.h"
@@ -15,7 +14,7 @@ AppModel::AppModel(Services services, QObject* parent)
       gameProgram_(helpers_ / "Korrath Lumivar Game.app/Contents/MacOS/korv"),
       queue_(MainQueue::create(this))
 {
-    QMetaObject::invokeMethod(this, &AppModel::refresh, Qt::QueuedConnection);
+    watchFoundCopies();
 }
 
 AppModel::~AppModel()

@@ -23,6 +23,7 @@
 #include "FolderDialog.h"
 #include "GameProcess.h"
 #include "MainQueue.h"
+#include "finder/CopyFinder.h"
 #include "gamedata/GameState.h"
 #include "gamedata/SettingsStore.h"
 #include "model/ImportOutcome.h"
@@ -63,12 +64,16 @@ class AppModel : public QObject {
     // The setting that places the folder is only ever changed together with
     // a refresh, so the path is announced with each one.
     Q_PROPERTY(QString gameFilesPath READ gameFilesPath NOTIFY refreshed)
+    Q_PROPERTY(QString foundCopy READ foundCopy NOTIFY foundCopyChanged)
 
 public:
     using Message = korv::Message;
 
     enum class SteamStep { Idle, Connecting, Scan, Downloading, Done, Failed };
     Q_ENUM(SteamStep)
+
+    // Looks for copies of the collection on this computer; runs off the main thread.
+    using CopySearch = std::function<std::vector<FoundCopy>()>;
 
     // What the model needs from the platform; tests give their own.
     struct Services {
@@ -79,6 +84,8 @@ public:
         std::shared_ptr<SettingsStore> settings;
         // Measures the room for a Steam download; none: the volume's own.
         SteamDownload::FreeSpaceProbe steamFreeSpace;
+        // none: this user's usual places.
+        CopySearch findCopies;
     };
 
     // Schedules the first refresh; the state stays empty until it is done.
@@ -105,6 +112,9 @@ public:
     static qint64 steamExpectedBytes() { return SteamDownload::expectedBytes; }
     // The game-files folder as a path, as it is now.
     QString gameFilesPath() const;
+    // The folder of a copy found on this computer that an import would add
+    // something from; empty when there is none to offer or the model is busy.
+    const QString& foundCopy() const { return foundCopy_; }
 
     // What the views write themselves: closing the banner and the sheet.
     Q_INVOKABLE void clearMessage();
@@ -124,6 +134,7 @@ public:
     // The sheet's Stop: the download ends later with its own failure.
     Q_INVOKABLE void stopSteam();
     Q_INVOKABLE void refresh();
+    Q_INVOKABLE void addFoundCopy();
 
     // The folders the maintenance menu shows, as they are now.
     Q_INVOKABLE QUrl gameFilesFolder() const;
@@ -146,6 +157,7 @@ signals:
     void steamProgressChanged();
     void steamErrorChanged();
     void steamRunningChanged();
+    void foundCopyChanged();
     // Each refresh has published its state (changed or not).
     void refreshed();
 
@@ -175,6 +187,11 @@ private:
 
     void startMove(const std::filesystem::path& parent);
     void finishMove(const std::filesystem::path& parent, const std::optional<std::string>& error);
+
+    void watchFoundCopies();
+    void searchCopies();
+    void takeFoundCopies(unsigned search, std::vector<FoundCopy> copies);
+    void updateFoundCopy();
 
     void takeSteamEvent(const SteamDownload::Event& event);
     void releaseSteam();
@@ -213,6 +230,9 @@ private:
     double steamProgress_ = 0;
     QString steamError_;
     SteamDownload* steam_ = nullptr;
+    std::vector<FoundCopy> foundCopies_;
+    QString foundCopy_;
+    unsigned copySearches_ = 0;  // only the latest search's result counts
 };
 
 }  // namespace korv

@@ -57,6 +57,7 @@ void AppModel::finishImport(const ImportOutcome& outcome)
             setMessage(Message{Message::Kind::Error, QString::fromStdString(*outcome.failure)});
         else
             setMessage(Message{Message::Kind::Info, outcome.successText(state_.anyReady())});
+        searchCopies();
     });
 }
 

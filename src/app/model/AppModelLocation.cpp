@@ -79,7 +79,7 @@ void AppModel::removeGameData()
         return;
     std::error_code ignored;
     std::filesystem::remove_all(Places::gameFolder(), ignored);
-    refresh();
+    refreshThen([this] { searchCopies(); });
     setMessage(Message{Message::Kind::Info, QStringLiteral("The copied game files were removed. Saved games were kept.")});
 }
 

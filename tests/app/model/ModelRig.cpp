@@ -5,6 +5,7 @@
 #include <QMetaMethod>
 
 #include "gamedata/Places.h"
+#include "system/UserFolders.h"
 
 namespace korv::test {
 
@@ -38,7 +39,42 @@ void installStandInGame(const std::filesystem::path& bundle)
 
 }  // namespace
 
-ModelRig::ModelRig(SteamDownload::FreeSpaceProbe freeSpace)
+std::filesystem::path drivesFolder() { return UserFolders::home().parent_path() / "drives"; }
+
+AppModel::CopySearch isolatedCopySearch()
+{
+    return [] {
+        const CopyFinder::Setting setting{
+            .home = UserFolders::home(), .driveFolders = {drivesFolder()}, .ownGameFolder = Places::gameFolder()};
+        return CopyFinder(setting).find();
+    };
+}
+
+AppModel::CopySearch RunningSearches::tracked(AppModel::CopySearch search)
+{
+    return [self = shared_from_this(), search = std::move(search)] {
+        {
+            std::lock_guard guard(self->lock_);
+            if (self->finished_)
+                return std::vector<FoundCopy>{};
+            ++self->running_;
+        }
+        std::vector<FoundCopy> copies = search();
+        std::lock_guard guard(self->lock_);
+        --self->running_;
+        self->ended_.notify_all();
+        return copies;
+    };
+}
+
+void RunningSearches::finish()
+{
+    std::unique_lock guard(lock_);
+    finished_ = true;
+    ended_.wait(guard, [this] { return running_ == 0; });
+}
+
+ModelRig::ModelRig(SteamDownload::FreeSpaceProbe freeSpace, AppModel::CopySearch findCopies)
 {
     clearPlaces();
     installStandInGame(bundle.path());
@@ -48,12 +84,14 @@ ModelRig::ModelRig(SteamDownload::FreeSpaceProbe freeSpace)
                                                           .fileManager = fileManager,
                                                           .activation = activation,
                                                           .settings = settings,
-                                                          .steamFreeSpace = std::move(freeSpace)});
+                                                          .steamFreeSpace = std::move(freeSpace),
+                                                          .findCopies = searches->tracked(std::move(findCopies))});
 }
 
 ModelRig::~ModelRig()
 {
     model.reset();
+    searches->finish();
     Places::useSettings(nullptr);
     clearPlaces();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -58,12 +59,34 @@ private:
     std::map<std::string, std::string> values_;
 };
 
+// The folder whose subfolders the rig's copy search takes for mounted drives.
+std::filesystem::path drivesFolder();
+// The copy search over the isolated home and the drives folder.
+AppModel::CopySearch isolatedCopySearch();
+
+// The copy searches a rig's model has running. A search runs on a thread of
+// its own that nobody waits for; the rig waits for them as it goes, so that
+// none still reads the places when the test program ends.
+class RunningSearches : public std::enable_shared_from_this<RunningSearches> {
+public:
+    AppModel::CopySearch tracked(AppModel::CopySearch search);
+    // Lets no further search start and waits for the running ones.
+    void finish();
+
+private:
+    std::mutex lock_;
+    std::condition_variable ended_;
+    int running_ = 0;
+    bool finished_ = false;
+};
+
 // A model over fakes, with a bundle folder that holds the stand-in game.
 // Each rig starts from empty support, logs and game folders.
 class ModelRig {
 public:
     // freeSpace: what the Steam download finds free; none: the volume's own.
-    explicit ModelRig(SteamDownload::FreeSpaceProbe freeSpace = {});
+    explicit ModelRig(SteamDownload::FreeSpaceProbe freeSpace = {},
+                      AppModel::CopySearch findCopies = isolatedCopySearch());
     ~ModelRig();
     // Waits until the model has published a refresh.
     bool refreshed();
@@ -81,6 +104,7 @@ public:
     std::shared_ptr<FakeFileManager> fileManager = std::make_shared<FakeFileManager>();
     std::shared_ptr<FakeActivation> activation = std::make_shared<FakeActivation>();
     std::shared_ptr<FakeSettings> settings = std::make_shared<FakeSettings>();
+    std::shared_ptr<RunningSearches> searches = std::make_shared<RunningSearches>();
     std::unique_ptr<AppModel> model;
 };
 

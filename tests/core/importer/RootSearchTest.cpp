@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "importer/Importer.h"
+#include "importer/RootSearch.h"
 #include "system/UpperCase.h"
 
 namespace korv {
@@ -82,6 +83,31 @@ TEST(FindRoot, TwoRootsAtOneDepthTheFirstListedWins)
     makeRoot(dir / "two");
     fs::path first = fs::directory_iterator(dir.path())->path();
     EXPECT_EQ(Importer::findRoot(dir.path()), first);
+}
+
+TEST(FindRootWithin, AnIgnoredRootIsPassedOverWithWhatItHolds)
+{
+    TempDir dir;
+    makeRoot(dir / "a/own");
+    makeRoot(dir / "a/own/inner");
+    makeRoot(dir / "b/c/copy");
+    const RootSearchBounds bounds{.ignore = [&](const fs::path& root) { return root == dir / "a/own"; }};
+    EXPECT_EQ(findRootWithin(dir.path(), bounds), dir / "b/c/copy");
+    EXPECT_EQ(findRootWithin(dir / "a/own", bounds), std::nullopt);
+    EXPECT_EQ(findRootWithin(dir / "a/own/Data", bounds), std::nullopt);
+}
+
+TEST(FindRootWithin, EndsAtTheFolderLimitOrWhenToldToStop)
+{
+    TempDir dir;
+    for (const char* name : {"a", "b", "c", "d"})
+        fs::create_directories(dir / name);
+    makeRoot(dir / "e/copy");
+    EXPECT_EQ(findRootWithin(dir.path(), {.folderLimit = 6}), dir / "e/copy");
+    EXPECT_EQ(findRootWithin(dir.path(), {.folderLimit = 5}), std::nullopt) << "five folders on the first level";
+    int asked = 0;
+    EXPECT_EQ(findRootWithin(dir.path(), {.stop = [&] { return ++asked > 3; }}), std::nullopt);
+    EXPECT_EQ(asked, 4) << "asked before each entry, and not again once stopped";
 }
 
 TEST(Child, FindsEntriesInAnyLetterCase)
