@@ -4,8 +4,9 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QStringList>
+
+#include "FilePaths.h"
 
 namespace korv {
 
@@ -14,7 +15,7 @@ namespace {
 void openParentFolders(const QList<QUrl>& items)
 {
     for (const QUrl& item : items)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(item.toLocalFile()).absolutePath()));
+        QDesktopServices::openUrl(fileUrl(pathFromUrl(item).parent_path()));
 }
 
 QDBusMessage showItemsCall(const QList<QUrl>& items)

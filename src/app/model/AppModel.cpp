@@ -2,7 +2,7 @@
 
 #include <QMetaObject>
 
-#include "Background.h"
+#include "FilePaths.h"
 #include "gamedata/Places.h"
 #include "model/StringLists.h"
 
@@ -66,7 +66,7 @@ void AppModel::refresh()
 
 void AppModel::refreshThen(std::function<void()> then)
 {
-    startInBackground([queue = queue_, this, then = std::move(then)]() mutable {
+    services_.background->start([queue = queue_, this, then = std::move(then)]() mutable {
         GameState state = GameState::current();
         // Runs only while the model exists: the queue is closed when it goes.
         queue->post([this, state = std::move(state), then = std::move(then)]() mutable {
@@ -86,15 +86,15 @@ void AppModel::publish(GameState state)
 void AppModel::reveal(const QUrl& folder)
 {
     std::error_code ignored;
-    std::filesystem::create_directories(folder.toLocalFile().toStdString(), ignored);
+    std::filesystem::create_directories(pathFromUrl(folder), ignored);
     services_.fileManager->showItems({folder});
 }
 
-QUrl AppModel::gameFilesFolder() const { return QUrl::fromLocalFile(QString::fromStdString(Places::gameFolder())); }
+QUrl AppModel::gameFilesFolder() const { return fileUrl(Places::gameFolder()); }
 
-QUrl AppModel::savedGamesFolder() const { return QUrl::fromLocalFile(QString::fromStdString(saves())); }
+QUrl AppModel::savedGamesFolder() const { return fileUrl(saves()); }
 
-QUrl AppModel::logsFolder() const { return QUrl::fromLocalFile(QString::fromStdString(Places::logs())); }
+QUrl AppModel::logsFolder() const { return fileUrl(Places::logs()); }
 
 template <typename T>
 void AppModel::update(T& field, T value, void (AppModel::*changed)())

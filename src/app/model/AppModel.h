@@ -19,6 +19,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "AppActivation.h"
+#include "Background.h"
 #include "FileManager.h"
 #include "FolderDialog.h"
 #include "GameProcess.h"
@@ -73,6 +74,8 @@ public:
         std::shared_ptr<FileManager> fileManager;
         std::shared_ptr<AppActivation> activation;
         std::shared_ptr<SettingsStore> settings;
+        // Runs the refreshes, the import and the move.
+        std::shared_ptr<Background> background;
         // Measures the room for a Steam download; none: the volume's own.
         SteamDownload::FreeSpaceProbe steamFreeSpace;
     };
@@ -166,6 +169,7 @@ private:
     std::vector<std::string> gameArguments(const Title& title, const std::filesystem::path& savesFolder) const;
     void gameEnded(ProcessEnd end);
 
+    void useGameFolder(const QUrl& chosen);
     void startMove(const std::filesystem::path& parent);
     void finishMove(const std::filesystem::path& parent, const std::optional<std::string>& error);
 

@@ -1,7 +1,9 @@
 // Where the game files are kept: moving them, removing them.
 #include <system_error>
 
-#include "Background.h"
+#include <QPointer>
+
+#include "FilePaths.h"
 #include "gamedata/Places.h"
 #include "model/AppModel.h"
 #include "model/GameFolderMove.h"
@@ -9,8 +11,6 @@
 namespace korv {
 
 namespace {
-
-QString pathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 // The same folder once "." and ".." are resolved, trailing separators aside.
 bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b)
@@ -28,14 +28,23 @@ void AppModel::chooseGameFolder()
 {
     if (!idle())
         return;
-    const std::optional<QUrl> chosen = services_.folderDialog->choose(
+    services_.folderDialog->open(
         {.message = QStringLiteral("Choose where to keep the game's files (about 16 GB for both games). They go in a "
                                    "folder called Game there."),
          .confirmTitle = QStringLiteral("Use This Folder"),
-         .canCreateFolders = true});
-    if (!chosen || !chosen->isLocalFile())
+         .canCreateFolders = true},
+        [model = QPointer<AppModel>(this)](const std::optional<QUrl>& chosen) {
+            if (model && chosen)
+                model->useGameFolder(*chosen);
+        });
+}
+
+// The dialog's answer: the model may have become busy while it was open.
+void AppModel::useGameFolder(const QUrl& chosen)
+{
+    if (!idle() || !chosen.isLocalFile())
         return;
-    const std::filesystem::path parent = chosen->toLocalFile().toStdString();
+    const std::filesystem::path parent = pathFromUrl(chosen);
     const std::filesystem::path current = Places::gameFolder();
     if (sameFolder(current, parent / "Game"))
         return;
@@ -54,7 +63,7 @@ void AppModel::chooseGameFolder()
 
 void AppModel::startMove(const std::filesystem::path& parent)
 {
-    startInBackground([queue = queue_, this, from = Places::gameFolder(), parent] {
+    services_.background->start([queue = queue_, this, from = Places::gameFolder(), parent] {
         std::optional<std::string> error = moveGameFolder(from, parent);
         queue->post([this, parent, error] { finishMove(parent, error); });
     });

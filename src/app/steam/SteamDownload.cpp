@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "FilePaths.h"
 #include "gamedata/Places.h"
 #include "steam/SignIn.h"
 #include "system/Bundle.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr int stopWaitMs = 5000;
 
 QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-QString path(const fs::path& folder) { return QString::fromStdString(folder.string()); }
 
 SteamDownload::Event converted(const DownloadEvent& event)
 {
@@ -51,7 +50,7 @@ std::optional<QString> createFolder(const fs::path& folder)
 
 std::optional<QString> writeFileList(const fs::path& file)
 {
-    QSaveFile out(path(file));
+    QSaveFile out(pathText(file));
     std::string list = DownloadFiles::fileList();
     if (!out.open(QIODevice::WriteOnly) || out.write(list.data(), qint64(list.size())) != qint64(list.size()) ||
         !out.commit())
@@ -89,7 +88,7 @@ QString SteamDownload::program()
 {
     if (qEnvironmentVariableIsSet("KORV_DEPOTDOWNLOADER"))
         return qEnvironmentVariable("KORV_DEPOTDOWNLOADER");
-    return path(Bundle::root() / "Contents" / "Helpers" / "DepotDownloader");
+    return pathText(Bundle::root() / "Contents" / "Helpers" / "DepotDownloader");
 }
 
 bool SteamDownload::available()
@@ -147,7 +146,7 @@ void SteamDownload::launch()
     // not a path below the tool's working folder.
     process->setProgram(QFileInfo(program()).absoluteFilePath());
     process->setArguments(arguments);
-    process->setWorkingDirectory(path(Places::support()));
+    process->setWorkingDirectory(pathText(Places::support()));
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setInputChannelMode(QProcess::ForwardedInputChannel);
     connect(process, &QProcess::readyReadStandardOutput, this, &SteamDownload::readOutput);

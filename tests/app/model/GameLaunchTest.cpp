@@ -2,6 +2,9 @@
 // what its end does to the model.
 #include "ModelRig.h"
 
+#include <sys/wait.h>
+
+#include <cerrno>
 #include <csignal>
 
 #include "gamedata/Places.h"
@@ -15,6 +18,13 @@ const QString unexpectedStop = QStringLiteral(
     "The game stopped unexpectedly. Its log is in the Logs folder (Maintenance, Show Logs in Finder).");
 
 std::filesystem::path logFile() { return Places::logs() / "game.log"; }
+
+// True once this process has no child left, running or waiting to be reaped.
+bool noChildLeft()
+{
+    siginfo_t info{};
+    return ::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
+}
 
 QStringList lines(const std::filesystem::path& file)
 {
@@ -149,7 +159,7 @@ void GameLaunchTest::refusesGatedActionsWhileRunning()
     qputenv("KORV_FAKE_GAME_HOLD", file("hold").c_str());
     rig.model->play(QStringLiteral("EM"));
     QVERIFY(rig.model->gameRunning());
-    QCOMPARE(rig.tryIdleOnlyActions(folderUrl(scratch_.path())), QStringList());
+    QCOMPARE(rig.tryIdleOnlyActions(fileUrl(scratch_.path())), QStringList());
     QVERIFY(rig.dialog->asked.isEmpty());
     QVERIFY(std::filesystem::exists(Places::gameData()));
 
@@ -194,11 +204,12 @@ void GameLaunchTest::gameOutlivesTheModel()
     QTRY_VERIFY(std::filesystem::exists(file("record")));
 
     rig.model.reset();
-    QTest::qWait(300);
     QVERIFY(!std::filesystem::exists(file("done")));
     std::filesystem::remove(file("hold"));
+    // A game ended with the model would never get to write "done".
     QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(file("done")), 10000);
-    QTest::qWait(300);  // the end is seen, and nobody is told
+    QTRY_VERIFY_WITH_TIMEOUT(noChildLeft(), 10000);  // its end is seen, and nobody is told
+    QCoreApplication::processEvents();
     QCOMPARE(rig.activation->count, 0);
 }
 

@@ -16,7 +16,9 @@
 #include <QUrl>
 
 #include "AppActivation.h"
+#include "Background.h"
 #include "FileManager.h"
+#include "FilePaths.h"
 #include "FolderDialog.h"
 #include "TestSupport.h"
 #include "gamedata/SettingsStore.h"
@@ -24,15 +26,19 @@
 
 namespace korv::test {
 
+// Answers with answer: at once, or, while holding, when told to reply().
 class FakeFolderDialog : public FolderDialog {
 public:
-    std::optional<QUrl> choose(const FolderDialogOptions& options) override
-    {
-        asked.append(options);
-        return answer;
-    }
+    void open(const FolderDialogOptions& options, Answer reply) override;
+    // Gives the open dialog's answer; false when none is open.
+    bool reply();
+
     std::optional<QUrl> answer;
+    bool holding = false;
     QList<FolderDialogOptions> asked;
+
+private:
+    Answer pending_;
 };
 
 class FakeFileManager : public FileManager {
@@ -67,6 +73,11 @@ public:
     ~ModelRig();
     // Waits until the model has published a refresh.
     bool refreshed();
+    // Waits until the model shows a banner message.
+    bool waitForMessage();
+    // Waits until no background job runs and every result they sent has
+    // been taken: after it, whatever an action started has shown.
+    bool settle();
     // After the first refresh, lays out a complete collection in the
     // game-files folder and refreshes again.
     bool installGame();
@@ -81,6 +92,7 @@ public:
     std::shared_ptr<FakeFileManager> fileManager = std::make_shared<FakeFileManager>();
     std::shared_ptr<FakeActivation> activation = std::make_shared<FakeActivation>();
     std::shared_ptr<FakeSettings> settings = std::make_shared<FakeSettings>();
+    std::shared_ptr<Background> background = std::make_shared<Background>();
     std::unique_ptr<AppModel> model;
 };
 
@@ -95,11 +107,27 @@ private:
     std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies_;
 };
 
+// An empty folder on another volume than the temporary folder, removed
+// with its contents when the object goes; tests that need one skip without.
+class OtherVolumeFolder {
+public:
+    OtherVolumeFolder();
+    ~OtherVolumeFolder();
+    OtherVolumeFolder(const OtherVolumeFolder&) = delete;
+    OtherVolumeFolder& operator=(const OtherVolumeFolder&) = delete;
+    // None when the machine has no second volume.
+    const std::optional<std::filesystem::path>& path() const { return path_; }
+
+private:
+    std::optional<std::filesystem::path> path_;
+};
+
 // Points HOME and the XDG folders below root and removes KORV_HOME, before
 // anything reads them.
 void isolateProcess(const std::filesystem::path& root);
 
-QUrl folderUrl(const std::filesystem::path& path);
+// Makes Steam downloads run the stand-in downloader over the depot folder.
+void useStandInDownloader(const std::filesystem::path& depot);
 
 }  // namespace korv::test
 

@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(::kill(tool, 0), -1);  // ended and reaped
         QCOMPARE(errno, ESRCH);
         QVERIFY(!fs::exists(isolatedStorage()));
-        QTest::qWait(200);
+        QCoreApplication::processEvents();  // delivers whatever was sent before the end
         QVERIFY(!events.ended());
     }
 
