@@ -5,6 +5,7 @@
 #include "FilePaths.h"
 #include "gamedata/Places.h"
 #include "model/StringLists.h"
+#include "system/Folders.h"
 
 namespace korv {
 
@@ -85,8 +86,7 @@ void AppModel::publish(GameState state)
 
 void AppModel::reveal(const QUrl& folder)
 {
-    std::error_code ignored;
-    std::filesystem::create_directories(pathFromUrl(folder), ignored);
+    createFolders(pathFromUrl(folder));
     services_.fileManager->showItems({folder});
 }
 

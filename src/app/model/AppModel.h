@@ -29,6 +29,7 @@
 #include "model/ImportOutcome.h"
 #include "model/Message.h"
 #include "steam/SteamDownload.h"
+#include "system/Result.h"
 
 namespace korv {
 
@@ -77,7 +78,7 @@ public:
         // Runs the refreshes, the import and the move.
         std::shared_ptr<Background> background;
         // Measures the room for a Steam download; none: the volume's own.
-        SteamDownload::FreeSpaceProbe steamFreeSpace;
+        FreeSpaceProbe steamFreeSpace;
     };
 
     // Schedules the first refresh; the state stays empty until it is done.
@@ -171,7 +172,7 @@ private:
 
     void useGameFolder(const QUrl& chosen);
     void startMove(const std::filesystem::path& parent);
-    void finishMove(const std::filesystem::path& parent, const std::optional<std::string>& error);
+    void finishMove(const std::filesystem::path& parent, const Result<>& moved);
 
     void takeSteamEvent(const SteamDownload::Event& event);
     void releaseSteam();

@@ -3,6 +3,7 @@
 
 #include "gamedata/Places.h"
 #include "model/AppModel.h"
+#include "system/Folders.h"
 
 namespace korv {
 
@@ -11,12 +12,6 @@ namespace {
 std::filesystem::path savesFolderOf(const Title& title)
 {
     return title.saves.empty() ? AppModel::saves() : AppModel::saves() / title.saves;
-}
-
-void createFolder(const std::filesystem::path& folder)
-{
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
 }
 
 }  // namespace
@@ -32,9 +27,9 @@ void AppModel::play(const Title& title)
     if (!state_.isReady(title) || gameRunning_ || status_)
         return;
     setMessage(std::nullopt);
-    createFolder(Places::logs());
+    createFolders(Places::logs());
     const std::filesystem::path savesFolder = savesFolderOf(title);
-    createFolder(savesFolder);
+    createFolders(savesFolder);
     try {
         game_ = GameProcess::start(gameProgram_, gameArguments(title, savesFolder), Places::logs() / "game.log",
                                    [queue = queue_, this](ProcessEnd end) {

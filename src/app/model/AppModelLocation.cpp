@@ -64,17 +64,17 @@ void AppModel::useGameFolder(const QUrl& chosen)
 void AppModel::startMove(const std::filesystem::path& parent)
 {
     services_.background->start([queue = queue_, this, from = Places::gameFolder(), parent] {
-        std::optional<std::string> error = moveGameFolder(from, parent);
-        queue->post([this, parent, error] { finishMove(parent, error); });
+        Result<> moved = moveGameFolder(from, parent);
+        queue->post([this, parent, moved] { finishMove(parent, moved); });
     });
 }
 
-void AppModel::finishMove(const std::filesystem::path& parent, const std::optional<std::string>& error)
+void AppModel::finishMove(const std::filesystem::path& parent, const Result<>& moved)
 {
     setStatus(std::nullopt);
-    if (error) {
+    if (!moved.ok()) {
         setMessage(Message{Message::Kind::Error,
-                           QStringLiteral("The game files were not moved: ") + QString::fromStdString(*error)});
+                           QStringLiteral("The game files were not moved: ") + QString::fromStdString(moved.reason())});
         return;
     }
     services_.settings->setString(gameFilesFolderKey, parent.string());

@@ -8,7 +8,7 @@
 #include "gamedata/Places.h"
 #include "steam/SignIn.h"
 #include "system/Bundle.h"
-#include "system/FreeSpace.h"
+#include "system/Folders.h"
 
 namespace korv {
 
@@ -39,23 +39,14 @@ SteamDownload::Event converted(const DownloadEvent& event)
     return std::visit(Convert{}, event);
 }
 
-std::optional<QString> createFolder(const fs::path& folder)
-{
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error)
-        return text(error.message());
-    return std::nullopt;
-}
-
-std::optional<QString> writeFileList(const fs::path& file)
+Result<> writeFileList(const fs::path& file)
 {
     QSaveFile out(pathText(file));
     std::string list = DownloadFiles::fileList();
     if (!out.open(QIODevice::WriteOnly) || out.write(list.data(), qint64(list.size())) != qint64(list.size()) ||
         !out.commit())
-        return out.errorString();
-    return std::nullopt;
+        return Result<>::failure(out.errorString().toStdString());
+    return {};
 }
 
 }  // namespace
@@ -106,28 +97,28 @@ void SteamDownload::emitEvent(const DownloadEvent& event)
         Qt::QueuedConnection);
 }
 
-void SteamDownload::fail(const QString& reason)
+void SteamDownload::fail(const std::string& reason)
 {
-    emitEvent(DownloadEvents::Failed{"Steam download could not start: " + reason.toStdString()});
+    emitEvent(DownloadEvents::Failed{"Steam download could not start: " + reason});
 }
 
 void SteamDownload::start()
 {
     run_.gameFolder = Places::gameFolder();
-    if (std::optional<QString> error = prepare())
-        return fail(*error);
+    if (Result<> prepared = prepare(); !prepared.ok())
+        return fail(prepared.reason());
     long long have = DownloadFiles::bytes(run_.gameFolder / "Data");
-    if (std::optional<std::string> noRoom = DownloadFiles::roomFailure(have, freeSpace_(Places::gameParent())))
-        return emitEvent(DownloadEvents::Failed{*noRoom});
+    if (Result<> room = DownloadFiles::checkRoom(have, freeSpace_(Places::gameParent())); !room.ok())
+        return emitEvent(DownloadEvents::Failed{room.reason()});
     launch();
 }
 
-std::optional<QString> SteamDownload::prepare()
+Result<> SteamDownload::prepare()
 {
-    if (std::optional<QString> error = createFolder(run_.gameFolder))
-        return error;
-    if (std::optional<QString> error = createFolder(Places::support()))
-        return error;
+    for (const fs::path& folder : {run_.gameFolder, Places::support()}) {
+        if (Result<> created = createFolders(folder); !created.ok())
+            return created;
+    }
     return writeFileList(Places::support() / DownloadFiles::fileListName);
 }
 
@@ -156,7 +147,7 @@ void SteamDownload::launch()
     emitEvent(DownloadEvents::Connecting{});
     process->start();
     if (!process->waitForStarted()) {
-        QString reason = process->errorString();
+        std::string reason = process->errorString().toStdString();
         process_.reset();
         fail(reason);
     }

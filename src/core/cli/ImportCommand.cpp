@@ -56,7 +56,7 @@ void printReport(std::ostream& out, std::optional<double> fraction, const std::s
 // Runs the import and prints its outcome: one "error" line, or the "done"
 // lines and then the "note" lines.
 void import(const std::vector<std::filesystem::path>& folders, std::ostream& out,
-            const Importer::FreeSpaceProbe& freeSpace)
+            const FreeSpaceProbe& freeSpace)
 {
     Importer importer([&out](std::optional<double> fraction, const std::string& message) {
         printReport(out, fraction, message);
@@ -76,7 +76,7 @@ void import(const std::vector<std::filesystem::path>& folders, std::ostream& out
 }  // namespace
 
 void run(const std::vector<std::filesystem::path>& folders, std::ostream& out,
-         const Importer::FreeSpaceProbe& freeSpace)
+         const FreeSpaceProbe& freeSpace)
 {
     import(folders, out, freeSpace);
     printLine(out, summary(GameState::current()));

@@ -63,7 +63,7 @@ void installStandInGame(const std::filesystem::path& bundle)
 
 }  // namespace
 
-ModelRig::ModelRig(SteamDownload::FreeSpaceProbe freeSpace)
+ModelRig::ModelRig(FreeSpaceProbe freeSpace)
 {
     clearPlaces();
     installStandInGame(bundle.path());

@@ -69,7 +69,7 @@ private:
 class ModelRig {
 public:
     // freeSpace: what the Steam download finds free; none: the volume's own.
-    explicit ModelRig(SteamDownload::FreeSpaceProbe freeSpace = {});
+    explicit ModelRig(FreeSpaceProbe freeSpace = {});
     ~ModelRig();
     // Waits until the model has published a refresh.
     bool refreshed();

@@ -74,7 +74,7 @@ private:
     fs::path record() const { return root_ / "record.txt"; }
 
     // Runs an attempt to its end with the stand-in in the given mode.
-    static void run(Events& events, const QByteArray& mode = "success", SteamDownload::FreeSpaceProbe probe = {})
+    static void run(Events& events, const QByteArray& mode = "success", FreeSpaceProbe probe = {})
     {
         qputenv("FAKE_DEPOT_MODE", mode);
         SteamDownload download(events.report());

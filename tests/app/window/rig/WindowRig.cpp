@@ -26,7 +26,7 @@ QQuickItem* findIn(QQuickItem* item, const QString& name)
 
 }  // namespace
 
-WindowRig::WindowRig(SteamDownload::FreeSpaceProbe freeSpace) : ModelRig(std::move(freeSpace)) {}
+WindowRig::WindowRig(FreeSpaceProbe freeSpace) : ModelRig(std::move(freeSpace)) {}
 
 WindowRig::~WindowRig()
 {
