@@ -27,8 +27,7 @@ constexpr std::chrono::seconds quitGrace{3};
 
 int runScene(int argc, char** argv, std::shared_ptr<Background> background)
 {
-    auto settings = std::make_shared<QtSettingsStore>();
-    Places::useSettings(settings);
+    Places::useSettings(std::make_shared<QtSettingsStore>());
     // QApplication rather than QGuiApplication: the folder dialog is a widget.
     QApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Korrath Lumivar for Mac"));
@@ -38,7 +37,6 @@ int runScene(int argc, char** argv, std::shared_ptr<Background> background)
                     .folderDialog = std::make_shared<QtFolderDialog>(),
                     .fileManager = std::make_shared<DesktopFileManager>(),
                     .activation = std::make_shared<WindowActivation>(),
-                    .settings = std::move(settings),
                     .background = std::move(background)});
     QQmlApplicationEngine engine;
     registerQmlModule(engine);

@@ -25,7 +25,6 @@
 #include "GameProcess.h"
 #include "MainQueue.h"
 #include "gamedata/GameState.h"
-#include "gamedata/SettingsStore.h"
 #include "model/ImportOutcome.h"
 #include "model/Message.h"
 #include "steam/SteamDownload.h"
@@ -74,7 +73,6 @@ public:
         std::shared_ptr<FolderDialog> folderDialog;
         std::shared_ptr<FileManager> fileManager;
         std::shared_ptr<AppActivation> activation;
-        std::shared_ptr<SettingsStore> settings;
         // Runs the refreshes, the import and the move.
         std::shared_ptr<Background> background;
         // Measures the room for a Steam download; none: the volume's own.

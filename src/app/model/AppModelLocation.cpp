@@ -51,7 +51,7 @@ void AppModel::useGameFolder(const QUrl& chosen)
     setMessage(std::nullopt);
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(current, error))) {
-        services_.settings->setString(gameFilesFolderKey, parent.string());
+        Places::storeGameParent(parent);
         setMessage(Message{Message::Kind::Info, "Game files will go in " + pathText(parent / "Game") + u'.'});
         refresh();
         return;
@@ -77,7 +77,7 @@ void AppModel::finishMove(const std::filesystem::path& parent, const Result<>& m
                            QStringLiteral("The game files were not moved: ") + QString::fromStdString(moved.reason())});
         return;
     }
-    services_.settings->setString(gameFilesFolderKey, parent.string());
+    Places::storeGameParent(parent);
     setMessage(Message{Message::Kind::Info, "The game files are now in " + pathText(parent / "Game") + u'.'});
     refresh();
 }

@@ -72,7 +72,6 @@ ModelRig::ModelRig(FreeSpaceProbe freeSpace)
                                                           .folderDialog = dialog,
                                                           .fileManager = fileManager,
                                                           .activation = activation,
-                                                          .settings = settings,
                                                           .background = background,
                                                           .steamFreeSpace = std::move(freeSpace)});
 }
