@@ -146,6 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
     DownloadOutput, Endings,
     testing::Values(
         EndCase{{"finished"}, {total}, 0, false, "finished", false},
+        EndCase{{"failureLineThenACleanFinish"},
+                {"System.Net.Http.HttpRequestException: An error occurred while sending the request.", total}, 0,
+                false, "finished", false},
         EndCase{{"notOwned"}, {notAvailable}, 1, false, notOwnedText, true},
         EndCase{{"notOwnedComesFirst"}, {notAvailable, total}, 0, false, notOwnedText, true},
         EndCase{{"notOwnedButStopped"}, {notAvailable}, 1, true, stoppedByUser, true},
