@@ -26,6 +26,7 @@ struct ImportSetup {
         auto environment = test::isolatedEnvironment(dir.path());
         environment["KORV_HOME"] = (dir / "korv").string();
         environment["LC_ALL"] = "de_DE.UTF-8";
+        environment["LOCPATH"] = test::germanLocales().string();
         return environment;
     }();
 };
@@ -53,6 +54,7 @@ test::RunResult runImport(const ImportSetup& setup, const std::vector<std::strin
 
 TEST(ImportRun, PrintsProgressDoneAndNotesBeforeTheSummary)
 {
+    ASSERT_TRUE(test::germanLocaleLoads());
     ImportSetup setup;
     test::makeCollection(setup.copy, {.titles = {"EM"}, .movies = false});
     sizeFiles(setup.copy, {{"CONFIG.MEG", 30}, {"TEXTURES_EM_SRGB.MEG", 10}});

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
@@ -16,6 +18,19 @@
 extern char** environ;
 
 namespace korv::test {
+
+std::filesystem::path germanLocales() { return KORV_TEST_LOCPATH; }
+
+bool germanLocaleLoads()
+{
+    setenv("LOCPATH", KORV_TEST_LOCPATH, 1);
+    locale_t german = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+    if (german == static_cast<locale_t>(0))
+        return false;
+    const bool comma = std::strcmp(nl_langinfo_l(RADIXCHAR, german), ",") == 0;
+    freelocale(german);
+    return comma;
+}
 
 TempDir::TempDir()
 {
