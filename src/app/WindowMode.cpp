@@ -41,8 +41,9 @@ int runScene(int argc, char** argv, std::shared_ptr<Background> background)
     QQmlApplicationEngine engine;
     registerQmlModule(engine);
     engine.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}});
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &application,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &application, [] { QCoreApplication::exit(1); },
+        Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/KorrathLumivar/qml/Main.qml")));
     return application.exec();
 }

@@ -23,10 +23,9 @@ QDBusMessage showItemsCall(const QList<QUrl>& items)
     QStringList uris;
     for (const QUrl& item : items)
         uris << QString::fromUtf8(item.toEncoded());
-    auto call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-                                               QStringLiteral("/org/freedesktop/FileManager1"),
-                                               QStringLiteral("org.freedesktop.FileManager1"),
-                                               QStringLiteral("ShowItems"));
+    auto call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << uris << QString();  // no start-up notification id
     return call;
 }

@@ -7,6 +7,7 @@
 // CR LF line ends and an invalid UTF-8 byte). FAKE_DEPOT_RECORD, when set,
 // names a file that receives the process id, the working folder and the
 // arguments.
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -16,7 +17,6 @@
 #include <regex>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "QrText.h"
@@ -40,8 +40,13 @@ bool parse(int argc, char** argv, Options& options)
 {
     if (argc != 14)
         return false;
-    std::vector<std::string> expected{"-app", KORV_STEAM_APP_ID, "-depot", KORV_STEAM_DEPOT_ID, "-os", "windows",
-                                      "-qr", "-filelist", argv[9], "-dir", argv[11], "-max-downloads", "8"};
+    std::vector<std::string> expected{"-app",   KORV_STEAM_APP_ID,
+                                      "-depot", KORV_STEAM_DEPOT_ID,
+                                      "-os",    "windows",
+                                      "-qr",    "-filelist",
+                                      argv[9],  "-dir",
+                                      argv[11], "-max-downloads",
+                                      "8"};
     for (int i = 1; i < argc; ++i)
         if (argv[i] != expected[i - 1])
             return false;

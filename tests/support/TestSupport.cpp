@@ -1,17 +1,17 @@
 #include "TestSupport.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <langinfo.h>
 #include <locale.h>
 #include <poll.h>
-#include <sstream>
-#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 
 #include "gamedata/GameFiles.h"
 
@@ -175,8 +175,7 @@ RunResult runProgram(const std::filesystem::path& program, const std::vector<std
     RunResult result;
     drain(outPipe[0], errPipe[0], result.out, result.err);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     if (WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))

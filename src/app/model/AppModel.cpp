@@ -19,10 +19,7 @@ AppModel::AppModel(Services services, QObject* parent)
     QMetaObject::invokeMethod(this, &AppModel::refresh, Qt::QueuedConnection);
 }
 
-AppModel::~AppModel()
-{
-    queue_->close();
-}
+AppModel::~AppModel() { queue_->close(); }
 
 const std::filesystem::path& AppModel::saves()
 {
@@ -46,24 +43,15 @@ QStringList AppModel::ready() const
     return keys;
 }
 
-QVariant AppModel::messageValue() const
-{
-    return message_ ? QVariant::fromValue(*message_) : QVariant();
-}
+QVariant AppModel::messageValue() const { return message_ ? QVariant::fromValue(*message_) : QVariant(); }
 
-QVariant AppModel::progressValue() const
-{
-    return progress_ ? QVariant(*progress_) : QVariant();
-}
+QVariant AppModel::progressValue() const { return progress_ ? QVariant(*progress_) : QVariant(); }
 
 void AppModel::clearMessage() { setMessage(std::nullopt); }
 
 void AppModel::setSteamShown(bool shown) { update(steamShown_, shown, &AppModel::steamShownChanged); }
 
-void AppModel::refresh()
-{
-    refreshThen({});
-}
+void AppModel::refresh() { refreshThen({}); }
 
 void AppModel::refreshThen(std::function<void()> then)
 {
@@ -105,9 +93,15 @@ void AppModel::update(T& field, T value, void (AppModel::*changed)())
     emit(this->*changed)();
 }
 
-void AppModel::setMessage(std::optional<Message> message) { update(message_, std::move(message), &AppModel::messageChanged); }
+void AppModel::setMessage(std::optional<Message> message)
+{
+    update(message_, std::move(message), &AppModel::messageChanged);
+}
 
-void AppModel::setStatus(std::optional<QString> status) { update(status_, std::move(status), &AppModel::statusChanged); }
+void AppModel::setStatus(std::optional<QString> status)
+{
+    update(status_, std::move(status), &AppModel::statusChanged);
+}
 
 void AppModel::setProgress(std::optional<double> progress) { update(progress_, progress, &AppModel::progressChanged); }
 

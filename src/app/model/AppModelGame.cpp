@@ -31,10 +31,9 @@ void AppModel::play(const Title& title)
     const std::filesystem::path savesFolder = savesFolderOf(title);
     createFolders(savesFolder);
     try {
-        game_ = GameProcess::start(gameProgram_, gameArguments(title, savesFolder), Places::logs() / "game.log",
-                                   [queue = queue_, this](ProcessEnd end) {
-                                       queue->post([this, end] { gameEnded(end); });
-                                   });
+        game_ = GameProcess::start(
+            gameProgram_, gameArguments(title, savesFolder), Places::logs() / "game.log",
+            [queue = queue_, this](ProcessEnd end) { queue->post([this, end] { gameEnded(end); }); });
     } catch (const std::system_error& error) {
         setMessage(Message{Message::Kind::Error,
                            QStringLiteral("The game could not be started: ") + QString::fromLocal8Bit(error.what())});
@@ -51,7 +50,7 @@ std::filesystem::path AppModel::library(const Title& title) const
 
 std::vector<std::string> AppModel::gameArguments(const Title& title, const std::filesystem::path& savesFolder) const
 {
-    return {"--game", title.key, "--data", Places::gameFolder().string(), "--lib", library(title).string(),
+    return {"--game",  title.key,           "--data", Places::gameFolder().string(), "--lib", library(title).string(),
             "--saves", savesFolder.string()};
 }
 

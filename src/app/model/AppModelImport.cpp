@@ -14,7 +14,8 @@ void AppModel::chooseFiles()
     if (!idle())
         return;
     services_.folderDialog->open(
-        {.message = QStringLiteral("Choose the Korrath Lumivar Collection's folder (it has a folder called Data inside)."),
+        {.message =
+             QStringLiteral("Choose the Korrath Lumivar Collection's folder (it has a folder called Data inside)."),
          .confirmTitle = QStringLiteral("Add")},
         [model = QPointer<AppModel>(this)](const std::optional<QUrl>& chosen) {
             if (model && chosen)
@@ -29,10 +30,10 @@ void AppModel::add(const QList<QUrl>& folders)
     setMessage(std::nullopt);
     setStatus(QStringLiteral("Looking for the Lumivar Collection…"));
     setProgress(std::nullopt);
-    auto importer = std::make_shared<Importer>([queue = queue_, this](std::optional<double> fraction,
-                                                                      const std::string& text) {
-        queue->post([this, fraction, text = QString::fromStdString(text)] { takeReport(fraction, text); });
-    });
+    auto importer =
+        std::make_shared<Importer>([queue = queue_, this](std::optional<double> fraction, const std::string& text) {
+            queue->post([this, fraction, text = QString::fromStdString(text)] { takeReport(fraction, text); });
+        });
     importer_ = importer;
     cancelling_ = false;
     std::vector<std::filesystem::path> paths;

@@ -89,7 +89,8 @@ void AppModel::removeGameData()
     std::error_code ignored;
     std::filesystem::remove_all(Places::gameFolder(), ignored);
     refresh();
-    setMessage(Message{Message::Kind::Info, QStringLiteral("The copied game files were removed. Saved games were kept.")});
+    setMessage(
+        Message{Message::Kind::Info, QStringLiteral("The copied game files were removed. Saved games were kept.")});
 }
 
 }  // namespace korv

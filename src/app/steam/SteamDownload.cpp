@@ -30,7 +30,10 @@ SteamDownload::Event converted(const DownloadEvent& event)
             QImage image(grey.bytes.data(), grey.width, grey.height, grey.width, QImage::Format_Grayscale8);
             return SteamDownload::Qr{image.copy()};
         }
-        SteamDownload::Event operator()(const Progress& p) const { return SteamDownload::Progress{p.fraction, text(p.file)}; }
+        SteamDownload::Event operator()(const Progress& p) const
+        {
+            return SteamDownload::Progress{p.fraction, text(p.file)};
+        }
         SteamDownload::Event operator()(const Failed& f) const { return SteamDownload::Failed{text(f.message)}; }
         SteamDownload::Event operator()(const Connecting&) const { return SteamDownload::Connecting{}; }
         SteamDownload::Event operator()(const SignedIn&) const { return SteamDownload::SignedIn{}; }
@@ -129,9 +132,8 @@ void SteamDownload::launch()
     process_ = std::make_unique<QProcess>();
     QProcess* process = process_.get();
     QStringList arguments;
-    for (const std::string& argument :
-         DownloadFiles::arguments(KORV_STEAM_APP_ID, KORV_STEAM_DEPOT_ID,
-                                  Places::support() / DownloadFiles::fileListName, run_.gameFolder))
+    for (const std::string& argument : DownloadFiles::arguments(
+             KORV_STEAM_APP_ID, KORV_STEAM_DEPOT_ID, Places::support() / DownloadFiles::fileListName, run_.gameFolder))
         arguments << text(argument);
     // Absolute, so that a relative path means what available() tested and
     // not a path below the tool's working folder.

@@ -18,10 +18,7 @@ bool isRoot(const fs::path& folder)
     return fs::exists(folder / "Data/CONFIG.MEG", error);
 }
 
-bool isHidden(const fs::path& entry)
-{
-    return entry.filename().string().starts_with('.');
-}
+bool isHidden(const fs::path& entry) { return entry.filename().string().starts_with('.'); }
 
 // A link is not followed: a link loop or a link to "/" cannot widen the search.
 bool isDirectory(const fs::directory_entry& entry)

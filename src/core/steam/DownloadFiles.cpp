@@ -83,15 +83,27 @@ Result<> checkRoom(long long have, std::optional<long long> free)
     long long need = std::max(expectedBytes - have, 0LL) + marginBytes;
     if (!free || *free >= need)
         return {};
-    return Result<>::failure("There is not enough room: about " + gigabytes(need) + " GB is needed and " + gigabytes(*free) +
-           " GB is free. Free some space, or choose another drive (Maintenance, Keep Game Files On\u2026).");
+    return Result<>::failure(
+        "There is not enough room: about " + gigabytes(need) + " GB is needed and " + gigabytes(*free) +
+        " GB is free. Free some space, or choose another drive (Maintenance, Keep Game Files On\u2026).");
 }
 
 std::vector<std::string> arguments(const std::string& appId, const std::string& depotId, const fs::path& fileList,
                                    const fs::path& gameFolder)
 {
-    return {"-app", appId,           "-depot", depotId,           "-os",           "windows", "-qr",
-            "-filelist", fileList.string(), "-dir", gameFolder.string(), "-max-downloads", "8"};
+    return {"-app",
+            appId,
+            "-depot",
+            depotId,
+            "-os",
+            "windows",
+            "-qr",
+            "-filelist",
+            fileList.string(),
+            "-dir",
+            gameFolder.string(),
+            "-max-downloads",
+            "8"};
 }
 
 }  // namespace korv::DownloadFiles

@@ -26,10 +26,7 @@ class StandInFileManager : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
 
 public slots:
-    void ShowItems(const QStringList& uris, const QString& startupId)
-    {
-        emit asked(uris, startupId);
-    }
+    void ShowItems(const QStringList& uris, const QString& startupId) { emit asked(uris, startupId); }
 
 signals:
     void asked(const QStringList& uris, const QString& startupId);

@@ -14,8 +14,8 @@ using namespace korv::test;
 
 namespace {
 
-const QString unexpectedStop = QStringLiteral(
-    "The game stopped unexpectedly. Its log is in the Logs folder (Maintenance, Show Logs in Finder).");
+const QString unexpectedStop =
+    QStringLiteral("The game stopped unexpectedly. Its log is in the Logs folder (Maintenance, Show Logs in Finder).");
 
 std::filesystem::path logFile() { return Places::logs() / "game.log"; }
 
@@ -56,7 +56,8 @@ private:
 
 void GameLaunchTest::init()
 {
-    for (const char* name : {"KORV_FAKE_GAME_HOLD", "KORV_FAKE_GAME_DONE", "KORV_FAKE_GAME_SIGNAL", "KORV_FAKE_GAME_EXIT"})
+    for (const char* name :
+         {"KORV_FAKE_GAME_HOLD", "KORV_FAKE_GAME_DONE", "KORV_FAKE_GAME_SIGNAL", "KORV_FAKE_GAME_EXIT"})
         qunsetenv(name);
     std::filesystem::remove_all(file("record"));
     qputenv("KORV_FAKE_GAME_RECORD", file("record").c_str());
@@ -76,8 +77,12 @@ void GameLaunchTest::passesEightArguments_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("library");
     QTest::addColumn<QString>("savesFolder");
-    QTest::newRow("Emberis saves into the saves root") << "EM" << "Emberis.dylib" << "";
-    QTest::newRow("Sylvane saves into its subfolder") << "SY" << "Sylvane.dylib" << "Sylvane";
+    QTest::newRow("Emberis saves into the saves root") << "EM"
+                                                       << "Emberis.dylib"
+                                                       << "";
+    QTest::newRow("Sylvane saves into its subfolder") << "SY"
+                                                      << "Sylvane.dylib"
+                                                      << "Sylvane";
 }
 
 void GameLaunchTest::passesEightArguments()
@@ -87,8 +92,8 @@ void GameLaunchTest::passesEightArguments()
     QFETCH(QString, savesFolder);
     ModelRig rig;
     QVERIFY(rig.installGame());
-    const auto saves = savesFolder.isEmpty() ? Places::support() / "Saves"
-                                             : Places::support() / "Saves" / savesFolder.toStdString();
+    const auto saves =
+        savesFolder.isEmpty() ? Places::support() / "Saves" : Places::support() / "Saves" / savesFolder.toStdString();
 
     QSignalSpy playing(rig.model.get(), &AppModel::playingChanged);
     rig.model->play(key);
@@ -99,9 +104,9 @@ void GameLaunchTest::passesEightArguments()
     QSignalSpy ended(rig.model.get(), &AppModel::gameRunningChanged);
     QVERIFY(ended.wait(10000));
     const QStringList expected{
-        "--game", key,
-        "--data", QString::fromStdString(Places::gameFolder().string()),
-        "--lib", QString::fromStdString((rig.bundle / "Contents/Frameworks" / library.toStdString()).string()),
+        "--game",  key,
+        "--data",  QString::fromStdString(Places::gameFolder().string()),
+        "--lib",   QString::fromStdString((rig.bundle / "Contents/Frameworks" / library.toStdString()).string()),
         "--saves", QString::fromStdString(saves.string())};
     QCOMPARE(lines(file("record")), expected);
     QVERIFY(!rig.model->playing());
@@ -188,8 +193,8 @@ void GameLaunchTest::reportsAGameThatCannotStart()
     std::filesystem::remove_all(rig.bundle / "Contents/Helpers");
     ChangeRecorder recorder(*rig.model);
     rig.model->play(QStringLiteral("EM"));
-    QCOMPARE(rig.model->message(), std::optional(Message{Message::Kind::Error,
-                                                         "The game could not be started: No such file or directory"}));
+    QCOMPARE(rig.model->message(),
+             std::optional(Message{Message::Kind::Error, "The game could not be started: No such file or directory"}));
     QCOMPARE(recorder.emitted(), QStringList{"messageChanged"});
 }
 

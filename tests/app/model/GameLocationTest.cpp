@@ -125,7 +125,8 @@ void GameLocationTest::moveTo(const std::filesystem::path& parent)
     QCOMPARE(rig.model->status(), std::optional<QString>("Moving the game files…"));
     QVERIFY(!rig.model->progress());
     QVERIFY(rig.waitForMessage());
-    QCOMPARE(rig.model->message(), std::optional(info("The game files are now in " + (parent / "Game").string() + ".")));
+    QCOMPARE(rig.model->message(),
+             std::optional(info("The game files are now in " + (parent / "Game").string() + ".")));
     QVERIFY(!rig.model->status());
     QCOMPARE(storedFolder(rig), std::optional(parent.string()));
     QVERIFY(!std::filesystem::exists(old));
@@ -210,7 +211,8 @@ void GameLocationTest::refusesAFolderThatHoldsGame()
     QCOMPARE(rig.model->message(),
              std::optional(Message{Message::Kind::Error,
                                    QString::fromStdString("The game files were not moved: There is already a folder "
-                                                          "called Game in " + parent.path().string() + ".")}));
+                                                          "called Game in " +
+                                                          parent.path().string() + ".")}));
     QVERIFY(!rig.model->status());
     QCOMPARE(storedFolder(rig), std::nullopt);
     QVERIFY(std::filesystem::exists(Places::gameData() / "CONFIG.MEG"));

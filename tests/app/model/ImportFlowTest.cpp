@@ -16,7 +16,8 @@ using namespace korv::test;
 
 namespace {
 
-const QString cancelled = QStringLiteral("The import was cancelled. What was copied is kept; add the game again to finish.");
+const QString cancelled =
+    QStringLiteral("The import was cancelled. What was copied is kept; add the game again to finish.");
 
 // Every value the busy line and the bar take, in order.
 struct BusyLog {
@@ -82,7 +83,8 @@ void ImportFlowTest::importsThroughAdd()
     QVERIFY(!rig.model->progress());
     QVERIFY(rig.waitForMessage());
 
-    QCOMPARE(rig.model->message(), std::optional(Message{Message::Kind::Info, "Added: Emberis, Sylvane. Ready to play."}));
+    QCOMPARE(rig.model->message(),
+             std::optional(Message{Message::Kind::Info, "Added: Emberis, Sylvane. Ready to play."}));
     QVERIFY(rig.model->state().anyReady());
     QVERIFY(!rig.model->status());
     QVERIFY(!rig.model->progress());
@@ -114,7 +116,8 @@ void ImportFlowTest::chooseFilesAsksThenImports()
     QCOMPARE(rig.dialog->asked, QList{expected});
     QVERIFY(rig.waitForMessage());
     QCOMPARE(rig.model->message()->text,
-             QStringLiteral("Added: Sylvane. The lumivar videos for Sylvane (MOVIES_SY.MEG) were not there. Ready to play."));
+             QStringLiteral(
+                 "Added: Sylvane. The lumivar videos for Sylvane (MOVIES_SY.MEG) were not there. Ready to play."));
 }
 
 // The dialog runs without an event loop of its own: an import dropped while
@@ -157,11 +160,12 @@ void ImportFlowTest::aDroppedFolderNamedInAnotherEncodingIsImported()
     TempDir copy;
     const std::filesystem::path folder = copy / "Collection caf\xe9";
     makeCollection(folder);
-    const QUrl dropped = QUrl::fromEncoded("file://" + QByteArray::fromStdString(copy.path().string()) +
-                                           "/Collection%20caf%E9");
+    const QUrl dropped =
+        QUrl::fromEncoded("file://" + QByteArray::fromStdString(copy.path().string()) + "/Collection%20caf%E9");
     rig.model->add({dropped});
     QVERIFY(rig.waitForMessage());
-    QCOMPARE(rig.model->message(), std::optional(Message{Message::Kind::Info, "Added: Emberis, Sylvane. Ready to play."}));
+    QCOMPARE(rig.model->message(),
+             std::optional(Message{Message::Kind::Info, "Added: Emberis, Sylvane. Ready to play."}));
 }
 
 // Reports that were on their way when the user cancelled are dropped: the
@@ -260,13 +264,13 @@ void ImportFlowTest::successText_data()
     QTest::addColumn<QStringList>("notes");
     QTest::addColumn<bool>("ready");
     QTest::addColumn<QString>("text");
-    QTest::newRow("two titles, ready") << QStringList{"A", "B"} << QStringList{} << true << "Added: A, B. Ready to play.";
+    QTest::newRow("two titles, ready") << QStringList{"A", "B"} << QStringList{} << true
+                                       << "Added: A, B. Ready to play.";
     QTest::newRow("a note only") << QStringList{} << QStringList{"N."} << false << "N.";
     QTest::newRow("nothing but ready") << QStringList{} << QStringList{} << true << "Ready to play.";
     QTest::newRow("notes joined by spaces")
         << QStringList{"A"} << QStringList{"N1.", "N2."} << false << "Added: A. N1. N2.";
-    QTest::newRow("tabs trimmed, line breaks kept")
-        << QStringList{} << QStringList{"\tN.\n"} << false << "N.\n";
+    QTest::newRow("tabs trimmed, line breaks kept") << QStringList{} << QStringList{"\tN.\n"} << false << "N.\n";
 }
 
 void ImportFlowTest::successText()

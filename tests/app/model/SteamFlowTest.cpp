@@ -118,10 +118,11 @@ void SteamFlowTest::anAccountWithoutTheGameFails()
     QVERIFY(rig.refreshed());
     rig.model->startSteam();
     QVERIFY(waitForStep(*rig.model, Step::Failed));
-    QCOMPARE(rig.model->steamError(),
-             QStringLiteral("This Steam account does not own the Korrath Lumivar Collection, so Steam will not give out "
-                            "its files. Buy it on Steam (or use your Halvard app copy: add its folder instead). A copy "
-                            "shared through Steam Family can't be downloaded this way."));
+    QCOMPARE(
+        rig.model->steamError(),
+        QStringLiteral("This Steam account does not own the Korrath Lumivar Collection, so Steam will not give out "
+                       "its files. Buy it on Steam (or use your Halvard app copy: add its folder instead). A copy "
+                       "shared through Steam Family can't be downloaded this way."));
     QVERIFY(!rig.model->message());
 }
 

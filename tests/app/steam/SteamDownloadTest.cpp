@@ -9,8 +9,8 @@
 
 #include "TestSupport.h"
 #include "gamedata/Places.h"
-#include "system/Bundle.h"
 #include "steam/SteamDownload.h"
+#include "system/Bundle.h"
 
 namespace korv {
 
@@ -36,10 +36,7 @@ struct Events {
                 codes << qr->image;
         };
     }
-    bool ended() const
-    {
-        return !texts.isEmpty() && (texts.last().startsWith("failed") || texts.last() == "finished");
-    }
+    bool ended() const { return !texts.isEmpty() && (texts.last().startsWith("failed") || texts.last() == "finished"); }
 
     static QString describe(const SteamDownload::Event& event)
     {
@@ -157,9 +154,19 @@ private slots:
         Events events;
         run(events);
         std::vector<std::string> expected{home().string(),
-                                          "-app", KORV_STEAM_APP_ID, "-depot", KORV_STEAM_DEPOT_ID,
-                                          "-os", "windows", "-qr", "-filelist", (home() / "steam-files.txt").string(),
-                                          "-dir", game().string(), "-max-downloads", "8"};
+                                          "-app",
+                                          KORV_STEAM_APP_ID,
+                                          "-depot",
+                                          KORV_STEAM_DEPOT_ID,
+                                          "-os",
+                                          "windows",
+                                          "-qr",
+                                          "-filelist",
+                                          (home() / "steam-files.txt").string(),
+                                          "-dir",
+                                          game().string(),
+                                          "-max-downloads",
+                                          "8"};
         std::vector<std::string> recorded = lines(record());
         QCOMPARE(std::vector<std::string>(recorded.begin() + 1, recorded.end()), expected);
         QCOMPARE(test::readFile(home() / "steam-files.txt"), DownloadFiles::fileList());
@@ -240,7 +247,8 @@ private slots:
         qputenv("KORV_DEPOTDOWNLOADER", QByteArray::fromStdString((root_ / "depot").string()));
         QVERIFY(!SteamDownload::available());  // a folder is no tool
         qunsetenv("KORV_DEPOTDOWNLOADER");
-        QCOMPARE(SteamDownload::program().toStdString(), (Bundle::root() / "Contents/Helpers/DepotDownloader").string());
+        QCOMPARE(SteamDownload::program().toStdString(),
+                 (Bundle::root() / "Contents/Helpers/DepotDownloader").string());
     }
 
     void notEnoughRoomStartsNothing_data()

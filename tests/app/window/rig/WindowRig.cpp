@@ -28,10 +28,7 @@ QQuickItem* findIn(QQuickItem* item, const QString& name)
 
 WindowRig::WindowRig(FreeSpaceProbe freeSpace) : ModelRig(std::move(freeSpace)) {}
 
-WindowRig::~WindowRig()
-{
-    engine.reset();
-}
+WindowRig::~WindowRig() { engine.reset(); }
 
 bool WindowRig::open()
 {
