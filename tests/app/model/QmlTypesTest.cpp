@@ -69,12 +69,12 @@ void QmlTypesTest::everyStepKeyIsItsValue()
     }
 }
 
-// Without a tool the attempt fails at once: Idle, Connecting, Failed.
+// Without room the attempt fails before any tool starts: Idle, Connecting,
+// Failed.
 void QmlTypesTest::theStepComparesWithItsKey()
 {
-    ModelRig rig;
+    ModelRig rig([](const std::filesystem::path&) { return std::optional(0ll); });
     QVERIFY(rig.refreshed());
-    qputenv("KORV_DEPOTDOWNLOADER", QByteArray::fromStdString((rig.bundle / "no-such-tool").string()));
     const auto idle = read(*rig.model, QStringLiteral("Idle"));
     const auto connecting = read(*rig.model, QStringLiteral("Connecting"));
     const auto failed = read(*rig.model, QStringLiteral("Failed"));
