@@ -9,6 +9,7 @@
 // test can look at each step). FAKE_DEPOT_RECORD, when set,
 // names a file that receives the process id, the working folder and the
 // arguments.
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -19,7 +20,6 @@
 #include <signal.h>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "QrText.h"
@@ -43,8 +43,13 @@ bool parse(int argc, char** argv, Options& options)
 {
     if (argc != 14)
         return false;
-    std::vector<std::string> expected{"-app", KORV_STEAM_APP_ID, "-depot", KORV_STEAM_DEPOT_ID, "-os", "windows",
-                                      "-qr", "-filelist", argv[9], "-dir", argv[11], "-max-downloads", "8"};
+    std::vector<std::string> expected{"-app",   KORV_STEAM_APP_ID,
+                                      "-depot", KORV_STEAM_DEPOT_ID,
+                                      "-os",    "windows",
+                                      "-qr",    "-filelist",
+                                      argv[9],  "-dir",
+                                      argv[11], "-max-downloads",
+                                      "8"};
     for (int i = 1; i < argc; ++i)
         if (argv[i] != expected[i - 1])
             return false;

@@ -19,16 +19,17 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "AppActivation.h"
+#include "Background.h"
 #include "FileManager.h"
 #include "FolderDialog.h"
 #include "GameProcess.h"
 #include "MainQueue.h"
 #include "finder/CopyFinder.h"
 #include "gamedata/GameState.h"
-#include "gamedata/SettingsStore.h"
 #include "model/ImportOutcome.h"
 #include "model/Message.h"
 #include "steam/SteamDownload.h"
+#include "system/Result.h"
 
 namespace korv {
 
@@ -81,9 +82,10 @@ public:
         std::shared_ptr<FolderDialog> folderDialog;
         std::shared_ptr<FileManager> fileManager;
         std::shared_ptr<AppActivation> activation;
-        std::shared_ptr<SettingsStore> settings;
+        // Runs the refreshes, the import and the move.
+        std::shared_ptr<Background> background;
         // Measures the room for a Steam download; none: the volume's own.
-        SteamDownload::FreeSpaceProbe steamFreeSpace;
+        FreeSpaceProbe steamFreeSpace;
         // none: this user's usual places.
         CopySearch findCopies;
     };
@@ -185,8 +187,9 @@ private:
     std::vector<std::string> gameArguments(const Title& title, const std::filesystem::path& savesFolder) const;
     void gameEnded(ProcessEnd end);
 
+    void useGameFolder(const QUrl& chosen);
     void startMove(const std::filesystem::path& parent);
-    void finishMove(const std::filesystem::path& parent, const std::optional<std::string>& error);
+    void finishMove(const std::filesystem::path& parent, const Result<>& moved);
 
     void watchFoundCopies();
     void searchCopies();

@@ -2,6 +2,7 @@
 #include <QMetaObject>
 
 #include "Background.h"
+#include "FilePaths.h"
 #include "finder/CopyOffer.h"
 #include "gamedata/Places.h"
 #include "model/AppModel.h"
@@ -36,7 +37,7 @@ void AppModel::searchCopies()
     if (status_)
         return;
     const unsigned search = ++copySearches_;
-    startInBackground([queue = queue_, this, find = searchOrUsual(services_.findCopies), search] {
+    services_.background->start([queue = queue_, this, find = searchOrUsual(services_.findCopies), search] {
         std::vector<FoundCopy> copies = find();
         queue->post([this, search, copies = std::move(copies)]() mutable {
             takeFoundCopies(search, std::move(copies));
@@ -55,13 +56,13 @@ void AppModel::takeFoundCopies(unsigned search, std::vector<FoundCopy> copies)
 void AppModel::updateFoundCopy()
 {
     const FoundCopy* copy = status_ ? nullptr : copyToOffer(foundCopies_, state_);
-    update(foundCopy_, copy ? QString::fromStdString(copy->root.string()) : QString(), &AppModel::foundCopyChanged);
+    update(foundCopy_, copy ? pathText(copy->root) : QString(), &AppModel::foundCopyChanged);
 }
 
 void AppModel::addFoundCopy()
 {
-    if (!foundCopy_.isEmpty())
-        add({QUrl::fromLocalFile(foundCopy_)});
+    if (const FoundCopy* copy = status_ ? nullptr : copyToOffer(foundCopies_, state_))
+        add({fileUrl(copy->root)});
 }
 
 }  // namespace korv

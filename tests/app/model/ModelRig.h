@@ -17,7 +17,9 @@
 #include <QUrl>
 
 #include "AppActivation.h"
+#include "Background.h"
 #include "FileManager.h"
+#include "FilePaths.h"
 #include "FolderDialog.h"
 #include "TestSupport.h"
 #include "gamedata/SettingsStore.h"
@@ -25,15 +27,19 @@
 
 namespace korv::test {
 
+// Answers with answer: at once, or, while holding, when told to reply().
 class FakeFolderDialog : public FolderDialog {
 public:
-    std::optional<QUrl> choose(const FolderDialogOptions& options) override
-    {
-        asked.append(options);
-        return answer;
-    }
+    void open(const FolderDialogOptions& options, Answer reply) override;
+    // Gives the open dialog's answer; false when none is open.
+    bool reply();
+
     std::optional<QUrl> answer;
+    bool holding = false;
     QList<FolderDialogOptions> asked;
+
+private:
+    Answer pending_;
 };
 
 class FakeFileManager : public FileManager {
@@ -64,32 +70,20 @@ std::filesystem::path drivesFolder();
 // The copy search over the isolated home and the drives folder.
 AppModel::CopySearch isolatedCopySearch();
 
-// The copy searches a rig's model has running. A search runs on a thread of
-// its own that nobody waits for; the rig waits for them as it goes, so that
-// none still reads the places when the test program ends.
-class RunningSearches : public std::enable_shared_from_this<RunningSearches> {
-public:
-    AppModel::CopySearch tracked(AppModel::CopySearch search);
-    // Lets no further search start and waits for the running ones.
-    void finish();
-
-private:
-    std::mutex lock_;
-    std::condition_variable ended_;
-    int running_ = 0;
-    bool finished_ = false;
-};
-
 // A model over fakes, with a bundle folder that holds the stand-in game.
 // Each rig starts from empty support, logs and game folders.
 class ModelRig {
 public:
     // freeSpace: what the Steam download finds free; none: the volume's own.
-    explicit ModelRig(SteamDownload::FreeSpaceProbe freeSpace = {},
-                      AppModel::CopySearch findCopies = isolatedCopySearch());
+    explicit ModelRig(FreeSpaceProbe freeSpace = {}, AppModel::CopySearch findCopies = isolatedCopySearch());
     ~ModelRig();
     // Waits until the model has published a refresh.
     bool refreshed();
+    // Waits until the model shows a banner message.
+    bool waitForMessage();
+    // Waits until no background job runs and every result they sent has
+    // been taken: after it, whatever an action started has shown.
+    bool settle();
     // After the first refresh, lays out a complete collection in the
     // game-files folder and refreshes again.
     bool installGame();
@@ -104,7 +98,7 @@ public:
     std::shared_ptr<FakeFileManager> fileManager = std::make_shared<FakeFileManager>();
     std::shared_ptr<FakeActivation> activation = std::make_shared<FakeActivation>();
     std::shared_ptr<FakeSettings> settings = std::make_shared<FakeSettings>();
-    std::shared_ptr<RunningSearches> searches = std::make_shared<RunningSearches>();
+    std::shared_ptr<Background> background = std::make_shared<Background>();
     std::unique_ptr<AppModel> model;
 };
 
@@ -119,21 +113,37 @@ private:
     std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies_;
 };
 
+// An empty folder on another volume than the temporary folder, removed
+// with its contents when the object goes; tests that need one skip without.
+class OtherVolumeFolder {
+public:
+    OtherVolumeFolder();
+    ~OtherVolumeFolder();
+    OtherVolumeFolder(const OtherVolumeFolder&) = delete;
+    OtherVolumeFolder& operator=(const OtherVolumeFolder&) = delete;
+    // None when the machine has no second volume.
+    const std::optional<std::filesystem::path>& path() const { return path_; }
+
+private:
+    std::optional<std::filesystem::path> path_;
+};
+
 // Points HOME and the XDG folders below root and removes KORV_HOME, before
 // anything reads them.
 void isolateProcess(const std::filesystem::path& root);
 
-QUrl folderUrl(const std::filesystem::path& path);
+// Makes Steam downloads run the stand-in downloader over the depot folder.
+void useStandInDownloader(const std::filesystem::path& depot);
 
 }  // namespace korv::test
 
 // A Qt Test main whose process never sees the real home folder.
-#define KORV_MODEL_TEST_MAIN(TestClass)                       \
-    int main(int argc, char** argv)                           \
-    {                                                         \
-        korv::test::TempDir home;                             \
-        korv::test::isolateProcess(home.path());              \
-        QGuiApplication application(argc, argv);              \
-        TestClass test;                                       \
-        return QTest::qExec(&test, argc, argv);               \
+#define KORV_MODEL_TEST_MAIN(TestClass)                                                                                \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        korv::test::TempDir home;                                                                                      \
+        korv::test::isolateProcess(home.path());                                                                       \
+        QGuiApplication application(argc, argv);                                                                       \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

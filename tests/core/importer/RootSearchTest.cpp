@@ -1,5 +1,5 @@
-#include <functional>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "TestSupport.h"
 #include "importer/Importer.h"
@@ -12,10 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempDir;
 
-void makeRoot(const fs::path& root)
-{
-    test::writeFile(root / "Data/CONFIG.MEG");
-}
+void makeRoot(const fs::path& root) { test::writeFile(root / "Data/CONFIG.MEG"); }
 
 fs::path withoutTrailingSeparator(const fs::path& path)
 {
@@ -26,7 +23,7 @@ fs::path withoutTrailingSeparator(const fs::path& path)
 struct RootCase {
     const char* name;
     std::function<void(const fs::path& chosen)> layout;
-    std::string chosen;                  // relative to the test folder's "chosen"
+    std::string chosen;                   // relative to the test folder's "chosen"
     std::optional<std::string> expected;  // relative to the test folder's "chosen"
 };
 
@@ -53,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         RootCase{"ItselfUnchanged", [](auto& c) { makeRoot(c); }, "", ""},
         RootCase{"DataFolder", [](auto& c) { makeRoot(c); }, "Data", ""},
         RootCase{"DataFolderWithTrailingSeparator", [](auto& c) { makeRoot(c); }, "Data/", ""},
-        RootCase{"LowerCaseDataFolderNeedsTheExactSignature",
-                 [](auto& c) { test::writeFile(c / "data/CONFIG.MEG"); }, "data", std::nullopt},
+        RootCase{"LowerCaseDataFolderNeedsTheExactSignature", [](auto& c) { test::writeFile(c / "data/CONFIG.MEG"); },
+                 "data", std::nullopt},
         RootCase{"OneLevelDown", [](auto& c) { makeRoot(c / "game"); }, "", "game"},
         RootCase{"TwoLevelsDown", [](auto& c) { makeRoot(c / "steamapps/game"); }, "", "steamapps/game"},
         RootCase{"ThreeLevelsDown", [](auto& c) { makeRoot(c / "a/steamapps/game"); }, "", "a/steamapps/game"},

@@ -25,13 +25,12 @@ TEST_P(QrRows, readTheFirstCharacterOfEachPair)
 
 INSTANTIATE_TEST_SUITE_P(
     QrImage, QrRows,
-    testing::Values(
-        RowCase{{"twentyOne"}, "##  #### ##         #", QrRow{1, 0, 1, 1, 0, 1, 0, 0, 0, 0}},
-        RowCase{{"twenty"}, "##  #### ##         ", QrRow{1, 0, 1, 1, 0, 1, 0, 0, 0, 0}},
-        RowCase{{"secondOfThePairNotLookedAt"}, " # # # # # # # # # #", QrRow(10, false)},
-        RowCase{{"allSpaces"}, std::string(24, ' '), QrRow(12, false)},
-        RowCase{{"nineteenIsNoRow"}, "##  #### ##        ", std::nullopt},
-        RowCase{{"emptyIsNoRow"}, "", std::nullopt}),
+    testing::Values(RowCase{{"twentyOne"}, "##  #### ##         #", QrRow{1, 0, 1, 1, 0, 1, 0, 0, 0, 0}},
+                    RowCase{{"twenty"}, "##  #### ##         ", QrRow{1, 0, 1, 1, 0, 1, 0, 0, 0, 0}},
+                    RowCase{{"secondOfThePairNotLookedAt"}, " # # # # # # # # # #", QrRow(10, false)},
+                    RowCase{{"allSpaces"}, std::string(24, ' '), QrRow(12, false)},
+                    RowCase{{"nineteenIsNoRow"}, "##  #### ##        ", std::nullopt},
+                    RowCase{{"emptyIsNoRow"}, "", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QrRowText, onlySpacesAndFullBlocks)
@@ -61,10 +60,10 @@ TEST(QrImage, modulesAreEightPixelSquaresWithoutBorder)
     EXPECT_EQ(picture->width, 24);
     EXPECT_EQ(picture->height, 16);
     ASSERT_EQ(picture->bytes.size(), 24u * 16u);
-    for (Pixel p : {Pixel{0, 0, 0}, Pixel{7, 7, 0}, Pixel{8, 0, 255}, Pixel{15, 7, 255},
-                    Pixel{16, 0, 255}, Pixel{23, 7, 255},  // missing at the end of the shorter row
-                    Pixel{0, 8, 255}, Pixel{7, 15, 255}, Pixel{8, 8, 0}, Pixel{15, 15, 0}, Pixel{16, 8, 0},
-                    Pixel{23, 15, 0}})
+    for (Pixel p :
+         {Pixel{0, 0, 0}, Pixel{7, 7, 0}, Pixel{8, 0, 255}, Pixel{15, 7, 255}, Pixel{16, 0, 255},
+          Pixel{23, 7, 255},  // missing at the end of the shorter row
+          Pixel{0, 8, 255}, Pixel{7, 15, 255}, Pixel{8, 8, 0}, Pixel{15, 15, 0}, Pixel{16, 8, 0}, Pixel{23, 15, 0}})
         EXPECT_EQ(picture->bytes[p.y * picture->width + p.x], p.value) << p.x << "," << p.y;
 }
 
@@ -72,7 +71,8 @@ TEST(QrImage, modulesAreEightPixelSquaresWithoutBorder)
 // that was encoded.
 TEST(QrImage, rebuiltCodeScansBackToItsText)
 {
-    for (const std::string& text : std::vector<std::string>{"https://s.team/q/1/5830271946180537", "https://s.team/q/1/" + std::string(120, '7')}) {
+    for (const std::string& text : std::vector<std::string>{"https://s.team/q/1/5830271946180537",
+                                                            "https://s.team/q/1/" + std::string(120, '7')}) {
         test::EventLog log;
         DownloadOutput output(log.sink());
         std::vector<std::string> lines = fake::qrText(text);

@@ -26,12 +26,9 @@ QQuickItem* findIn(QQuickItem* item, const QString& name)
 
 }  // namespace
 
-WindowRig::WindowRig(SteamDownload::FreeSpaceProbe freeSpace) : ModelRig(std::move(freeSpace)) {}
+WindowRig::WindowRig(FreeSpaceProbe freeSpace) : ModelRig(std::move(freeSpace)) {}
 
-WindowRig::~WindowRig()
-{
-    engine.reset();
-}
+WindowRig::~WindowRig() { engine.reset(); }
 
 bool WindowRig::open()
 {

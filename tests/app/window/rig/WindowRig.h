@@ -15,7 +15,7 @@ namespace korv::test {
 // offscreen platform.
 class WindowRig : public ModelRig {
 public:
-    explicit WindowRig(SteamDownload::FreeSpaceProbe freeSpace = {});
+    explicit WindowRig(FreeSpaceProbe freeSpace = {});
     ~WindowRig();
 
     // Loads the window; false (with a warning) when it does not load.
