@@ -1,4 +1,5 @@
 // Offering a copy of the collection that is already on this computer.
+#include "FilePaths.h"
 #include "ModelRig.h"
 
 #include <condition_variable>
@@ -12,8 +13,6 @@ using namespace korv;
 using namespace korv::test;
 
 namespace {
-
-QString pathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 // A collection on a mounted drive, where the rig's search looks.
 std::filesystem::path copyOnADrive(const CollectionLayout& layout = {})
@@ -179,7 +178,7 @@ void FoundCopyTest::neverSearchesWhileAnImportRuns()
     ModelRig rig({}, loggedSearch(log));
     QSignalSpy messages(rig.model.get(), &AppModel::messageChanged);
     // Before the model has had a turn: its first search comes while the import runs.
-    rig.model->add({folderUrl(copy)});
+    rig.model->add({fileUrl(copy)});
     QVERIFY(messages.wait(60000));
     QTRY_VERIFY(log->count() >= 1);
     std::lock_guard guard(log->lock);

@@ -244,7 +244,7 @@ void SteamSheetTest::theIdleTextFollowsAMovedFolder()
     QTest::keyClick(rig.window(), Qt::Key_Escape);
 
     TempDir elsewhere;
-    rig.dialog->answer = folderUrl(elsewhere.path());
+    rig.dialog->answer = fileUrl(elsewhere.path());
     QSignalSpy refreshes(rig.model.get(), &AppModel::refreshed);
     rig.model->chooseGameFolder();
     QVERIFY(rig.model->status().has_value());  // moving the files that are there
