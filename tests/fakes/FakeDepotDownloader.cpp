@@ -9,6 +9,7 @@
 // test can look at each step). FAKE_DEPOT_RECORD, when set,
 // names a file that receives the process id, the working folder and the
 // arguments.
+#include <signal.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -17,7 +18,6 @@
 #include <fstream>
 #include <iostream>
 #include <regex>
-#include <signal.h>
 #include <string>
 #include <thread>
 #include <vector>

@@ -1,6 +1,5 @@
 #include "model/AppModel.h"
 
-
 #include "FilePaths.h"
 #include "gamedata/Places.h"
 #include "model/StringLists.h"

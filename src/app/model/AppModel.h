@@ -61,7 +61,8 @@ class AppModel : public QObject {
     Q_PROPERTY(double steamProgress READ steamProgress NOTIFY steamProgressChanged)
     Q_PROPERTY(QString steamError READ steamError NOTIFY steamErrorChanged)
     Q_PROPERTY(bool steamRunning READ steamRunning NOTIFY steamRunningChanged)
-    Q_PROPERTY(qint64 steamExpectedBytes READ steamExpectedBytes CONSTANT)
+    // A number for the views, exact far beyond this size.
+    Q_PROPERTY(double steamExpectedBytes READ steamExpectedBytes CONSTANT)
     // The setting that places the folder is only ever changed together with
     // a refresh, so the path is announced with each one.
     Q_PROPERTY(QString gameFilesPath READ gameFilesPath NOTIFY refreshed)
@@ -111,7 +112,7 @@ public:
     double steamProgress() const { return steamProgress_; }
     const QString& steamError() const { return steamError_; }
     bool steamRunning() const { return steam_ != nullptr; }
-    static qint64 steamExpectedBytes() { return SteamDownload::expectedBytes; }
+    static double steamExpectedBytes() { return double(SteamDownload::expectedBytes); }
     // The game-files folder as a path, as it is now.
     QString gameFilesPath() const;
     // The folder of a copy found on this computer that an import would add

@@ -28,7 +28,8 @@ void AppModel::watchFoundCopies()
 {
     connect(this, &AppModel::stateChanged, this, &AppModel::updateFoundCopy);
     connect(this, &AppModel::statusChanged, this, &AppModel::updateFoundCopy);
-    QMetaObject::invokeMethod(this, [this] { refreshThen([this] { searchCopies(); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { refreshThen([this] { searchCopies(); }); }, Qt::QueuedConnection);
 }
 
 // Not while an import or a move runs; an import searches again when it ends.
@@ -39,9 +40,8 @@ void AppModel::searchCopies()
     const unsigned search = ++copySearches_;
     services_.background->start([queue = queue_, this, find = searchOrUsual(services_.findCopies), search] {
         std::vector<FoundCopy> copies = find();
-        queue->post([this, search, copies = std::move(copies)]() mutable {
-            takeFoundCopies(search, std::move(copies));
-        });
+        queue->post(
+            [this, search, copies = std::move(copies)]() mutable { takeFoundCopies(search, std::move(copies)); });
     });
 }
 

@@ -1,11 +1,11 @@
 #include "finder/CopyFinder.h"
 
+#include <pwd.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <optional>
-#include <pwd.h>
 #include <set>
 #include <system_error>
-#include <unistd.h>
 
 #include "finder/CopyPlaces.h"
 #include "importer/ImportPlan.h"

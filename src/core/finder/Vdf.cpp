@@ -57,12 +57,18 @@ private:
     static std::optional<char> escaped(char c)
     {
         switch (c) {
-        case 'n': return '\n';
-        case 't': return '\t';
-        case 'r': return '\r';
-        case '\\': return '\\';
-        case '"': return '"';
-        default: return std::nullopt;
+        case 'n':
+            return '\n';
+        case 't':
+            return '\t';
+        case 'r':
+            return '\r';
+        case '\\':
+            return '\\';
+        case '"':
+            return '"';
+        default:
+            return std::nullopt;
         }
     }
 
@@ -157,8 +163,7 @@ std::vector<VdfEntry> parseVdf(std::string_view text)
 {
     Tokens tokens(text);
     Reading reading;
-    while (readEntry(tokens, reading)) {
-    }
+    while (readEntry(tokens, reading)) {}
     return reading.finish();
 }
 

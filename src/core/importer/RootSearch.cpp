@@ -114,9 +114,6 @@ std::optional<fs::path> findRootWithin(const fs::path& folder, const RootSearchB
     return std::nullopt;
 }
 
-std::optional<fs::path> Importer::findRoot(const fs::path& folder)
-{
-    return findRootWithin(folder, {});
-}
+std::optional<fs::path> Importer::findRoot(const fs::path& folder) { return findRootWithin(folder, {}); }
 
 }  // namespace korv

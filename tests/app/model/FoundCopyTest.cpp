@@ -102,10 +102,7 @@ private slots:
     void theSearchDoesNotHoldUpTheMainThread();
 };
 
-void FoundCopyTest::cleanup()
-{
-    std::filesystem::remove_all(drivesFolder());
-}
+void FoundCopyTest::cleanup() { std::filesystem::remove_all(drivesFolder()); }
 
 void FoundCopyTest::offersACopyFoundOnADrive()
 {

@@ -60,12 +60,17 @@ struct Machine {
         fs::create_directories(home / ".steam");
         fs::create_directories(steam / "steamapps/common/Unrelated Game/bin");
         fs::create_directory_symlink(steam, home / ".steam/steam");
-        writeFile(steam / "steamapps/libraryfolders.vdf",
-                  "\"libraryfolders\"\n{\n"
-                  "\t\"0\" { \"path\" \"" + steam.string() + "\" }\n"
-                  "\t\"1\" { \"path\" \"" + library.string() + "\" }\n"
-                  "\t\"2\" { \"path\" \"" + (dir / "gone/SteamLibrary").string() + "\" }\n"
-                  "}\n");
+        writeFile(steam / "steamapps/libraryfolders.vdf", "\"libraryfolders\"\n{\n"
+                                                          "\t\"0\" { \"path\" \"" +
+                                                              steam.string() +
+                                                              "\" }\n"
+                                                              "\t\"1\" { \"path\" \"" +
+                                                              library.string() +
+                                                              "\" }\n"
+                                                              "\t\"2\" { \"path\" \"" +
+                                                              (dir / "gone/SteamLibrary").string() +
+                                                              "\" }\n"
+                                                              "}\n");
         test::makeCollection(steamCopy);
         makeLowerCaseCopy(wineCopy);
         test::makeCollection(driveCopy, {.titles = {"EM"}});
@@ -201,8 +206,7 @@ TEST(CopyFinder, NothingWhereNothingIs)
 {
     TempDir dir;
     fs::create_directories(dir / "home");
-    EXPECT_EQ(CopyFinder({.home = dir / "home", .driveFolders = {dir / "media/ana"}}).find(),
-              std::vector<FoundCopy>{});
+    EXPECT_EQ(CopyFinder({.home = dir / "home", .driveFolders = {dir / "media/ana"}}).find(), std::vector<FoundCopy>{});
 }
 
 }  // namespace

@@ -47,15 +47,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OfferCase{"NothingFound", {}, nothingSetUp(), nullptr},
         OfferCase{"NothingSetUp", {copy("/a", {sy})}, nothingSetUp(), "/a"},
-        OfferCase{"MostTitlesWins",
-                  {copy("/a", {sy}), copy("/b", {em, sy}), copy("/c", {em, sy})}, nothingSetUp(), "/b"},
+        OfferCase{
+            "MostTitlesWins", {copy("/a", {sy}), copy("/b", {em, sy}), copy("/c", {em, sy})}, nothingSetUp(), "/b"},
         OfferCase{"TheFirstOfEqualsWins", {copy("/a", {em}), copy("/b", {sy})}, nothingSetUp(), "/a"},
         OfferCase{"EverythingReady", {copy("/a", {em, sy})}, withReady({"EM", "SY"}), nullptr},
         OfferCase{"OnlyTitlesAlreadyReady", {copy("/a", {em})}, withReady({"EM"}), nullptr},
         OfferCase{"AMissingTitle", {copy("/a", {em}), copy("/b", {sy})}, withReady({"EM"}), "/b"},
         OfferCase{"SharedFilesMissingHere", {copy("/a", {em})}, withReady({"EM"}, {"MUSIC.MEG"}), "/a"},
-        OfferCase{"ACopyAnImportWouldRefuse",
-                  {copy("/a", {em, sy}, {"MUSIC.MEG"}), copy("/b", {sy})}, nothingSetUp(), "/b"},
+        OfferCase{
+            "ACopyAnImportWouldRefuse", {copy("/a", {em, sy}, {"MUSIC.MEG"}), copy("/b", {sy})}, nothingSetUp(), "/b"},
         OfferCase{"ACopyWithoutTitles", {copy("/a", {})}, nothingSetUp(), nullptr}),
     [](const testing::TestParamInfo<OfferCase>& info) { return std::string(info.param.name); });
 

@@ -29,34 +29,29 @@ void PrintTo(const VdfCase& c, std::ostream* out) { *out << c.name; }
 
 class ParseVdf : public testing::TestWithParam<VdfCase> {};
 
-TEST_P(ParseVdf, ReadsWhatIsWellFormed)
-{
-    EXPECT_EQ(shape(parseVdf(GetParam().text)), GetParam().entries);
-}
+TEST_P(ParseVdf, ReadsWhatIsWellFormed) { EXPECT_EQ(shape(parseVdf(GetParam().text)), GetParam().entries); }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseVdf,
-    testing::Values(
-        VdfCase{"QuotedPair", R"("key" "value")", "key=value"},
-        VdfCase{"NestedBlocks", "\"a\"\n{\n\t\"b\"\t\"c\"\n\t\"d\" { \"e\" \"f\" }\n}\n\"g\" \"h\"",
-                "a{b=c d{e=f}} g=h"},
-        VdfCase{"EmptyBlockAndEmptyTexts", R"("a" {} "" "")", "a{} ="},
-        VdfCase{"Escapes", R"("k" "q\"x\\y\nz\tw")", "k=q\"x\\y\nz\tw"},
-        VdfCase{"UnknownEscapeKeepsItsBackslash", R"("p" "C:\Games\new")", "p=C:\\Games\new"},
-        VdfCase{"Comments", "// top\n\"a\" \"b\" // after\n\"c\" // between\n\"d\"", "a=b c=d"},
-        VdfCase{"SlashesInsideQuotesAreText", R"("url" "http://host//x")", "url=http://host//x"},
-        VdfCase{"BareWords", "a { b c\n d \"e\" }", "a{b=c d=e}"},
-        VdfCase{"CarriageReturns", "\"a\"\r\n{\r\n\"b\"\t\"c\"\r\n}\r\n", "a{b=c}"},
-        VdfCase{"Empty", "", ""},
-        VdfCase{"OnlyAComment", "// nothing", ""},
-        VdfCase{"UnterminatedQuote", R"("a" "b" "c" "unfinished)", "a=b"},
-        VdfCase{"BackslashBeforeTheEnd", "\"a\" \"b\" \"c\" \"d\\", "a=b"},
-        VdfCase{"UnclosedBlocksKeepWhatTheyHeld", R"("a" { "b" "c" "d" { "e" "f")", "a{b=c d{e=f}}"},
-        VdfCase{"ExtraCloseEndsTheReading", R"("a" "b" } "c" "d")", "a=b"},
-        VdfCase{"KeyWithoutValueAtTheEnd", R"("a" "b" "c")", "a=b"},
-        VdfCase{"KeyBeforeACloseEndsTheReading", R"("a" { "b" "c" "d" } "e" "f")", "a{b=c}"},
-        VdfCase{"BlockWithoutKey", R"({ "a" "b" })", ""},
-        VdfCase{"BlockAfterBlockOpen", R"("a" { { "b" "c" } })", "a{}"}),
+    testing::Values(VdfCase{"QuotedPair", R"("key" "value")", "key=value"},
+                    VdfCase{"NestedBlocks", "\"a\"\n{\n\t\"b\"\t\"c\"\n\t\"d\" { \"e\" \"f\" }\n}\n\"g\" \"h\"",
+                            "a{b=c d{e=f}} g=h"},
+                    VdfCase{"EmptyBlockAndEmptyTexts", R"("a" {} "" "")", "a{} ="},
+                    VdfCase{"Escapes", R"("k" "q\"x\\y\nz\tw")", "k=q\"x\\y\nz\tw"},
+                    VdfCase{"UnknownEscapeKeepsItsBackslash", R"("p" "C:\Games\new")", "p=C:\\Games\new"},
+                    VdfCase{"Comments", "// top\n\"a\" \"b\" // after\n\"c\" // between\n\"d\"", "a=b c=d"},
+                    VdfCase{"SlashesInsideQuotesAreText", R"("url" "http://host//x")", "url=http://host//x"},
+                    VdfCase{"BareWords", "a { b c\n d \"e\" }", "a{b=c d=e}"},
+                    VdfCase{"CarriageReturns", "\"a\"\r\n{\r\n\"b\"\t\"c\"\r\n}\r\n", "a{b=c}"},
+                    VdfCase{"Empty", "", ""}, VdfCase{"OnlyAComment", "// nothing", ""},
+                    VdfCase{"UnterminatedQuote", R"("a" "b" "c" "unfinished)", "a=b"},
+                    VdfCase{"BackslashBeforeTheEnd", "\"a\" \"b\" \"c\" \"d\\", "a=b"},
+                    VdfCase{"UnclosedBlocksKeepWhatTheyHeld", R"("a" { "b" "c" "d" { "e" "f")", "a{b=c d{e=f}}"},
+                    VdfCase{"ExtraCloseEndsTheReading", R"("a" "b" } "c" "d")", "a=b"},
+                    VdfCase{"KeyWithoutValueAtTheEnd", R"("a" "b" "c")", "a=b"},
+                    VdfCase{"KeyBeforeACloseEndsTheReading", R"("a" { "b" "c" "d" } "e" "f")", "a{b=c}"},
+                    VdfCase{"BlockWithoutKey", R"({ "a" "b" })", ""},
+                    VdfCase{"BlockAfterBlockOpen", R"("a" { { "b" "c" } })", "a{}"}),
     [](const testing::TestParamInfo<VdfCase>& info) { return std::string(info.param.name); });
 
 TEST(ParseVdf, TooDeepNestingEndsTheReadingWithTheOuterLevelsKept)
@@ -89,10 +84,7 @@ void PrintTo(const LibrariesCase& c, std::ostream* out) { *out << c.name; }
 
 class SteamLibraries : public testing::TestWithParam<LibrariesCase> {};
 
-TEST_P(SteamLibraries, ListsTheLibraryFolders)
-{
-    EXPECT_EQ(steamLibraries(GetParam().text), GetParam().libraries);
-}
+TEST_P(SteamLibraries, ListsTheLibraryFolders) { EXPECT_EQ(steamLibraries(GetParam().text), GetParam().libraries); }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SteamLibraries,
@@ -116,13 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
                       R"("libraryfolders" { "0" { "label" "x" } "1" { "path" "" } "2" { "path" { } } "3" "/a" })",
                       {"/a"}},
         LibrariesCase{"OnlyNumberedEntriesAreLibraries",
-                      R"("libraryfolders" { "contentstatsid" "/not" "1x" "/not" "7" "/yes" })", {"/yes"}},
+                      R"("libraryfolders" { "contentstatsid" "/not" "1x" "/not" "7" "/yes" })",
+                      {"/yes"}},
         LibrariesCase{"CutShortKeepsTheLibrariesReadSoFar",
                       "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"/first\"\n\t}\n"
                       "\t\"1\"\n\t{\n\t\t\"path\"\t\t\"/cu",
                       {"/first"}},
-        LibrariesCase{"OtherFile", R"("AppState" { "0" "/not" })", {}},
-        LibrariesCase{"Empty", "", {}}),
+        LibrariesCase{"OtherFile", R"("AppState" { "0" "/not" })", {}}, LibrariesCase{"Empty", "", {}}),
     [](const testing::TestParamInfo<LibrariesCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -38,7 +38,7 @@ Popup {
         SteamStepContent {
             Layout.fillWidth: true
             step: sheet.model.steamStep
-            code: sheet.model.steamQR
+            code: sheet.model.steamQR // qmllint disable
             progress: sheet.model.steamProgress
             file: sheet.model.steamFile
             error: sheet.model.steamError

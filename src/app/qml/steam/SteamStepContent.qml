@@ -9,7 +9,7 @@ ColumnLayout {
 
     property int step: AppModel.Idle
     // The sign-in code of the scan step; an empty image shows none.
-    property alias code: qrCode.image
+    property var code
     property real progress: 0
     property string file: ""
     property string error: ""
@@ -84,6 +84,7 @@ ColumnLayout {
     QrCodeView {
         id: qrCode
         objectName: "qrCode"
+        image: content.code // qmllint disable
         visible: content.step === AppModel.Scan && hasImage
         Layout.alignment: Qt.AlignHCenter
         Layout.preferredWidth: Theme.qrCodeSize
