@@ -12,7 +12,7 @@ AbstractButton {
     property string toolTip
 
     font: Theme.callout
-    padding: 2
+    padding: 0
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Link
@@ -42,11 +42,16 @@ AbstractButton {
             Accessible.ignored: true
         }
     }
-    background: Rectangle {
-        color: "transparent"
-        radius: Theme.buttonRadius / 2
-        border.width: link.visualFocus ? 2 : 0
-        border.color: Theme.focusRing
+    background: Item {
+        Rectangle {
+            visible: link.visualFocus
+            anchors.fill: parent
+            anchors.margins: -3
+            color: "transparent"
+            radius: Theme.buttonRadius / 2
+            border.width: 2
+            border.color: Theme.focusRing
+        }
     }
     HoverHandler {
         cursorShape: Qt.PointingHandCursor

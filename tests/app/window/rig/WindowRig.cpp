@@ -42,7 +42,37 @@ bool WindowRig::open()
     if (engine->rootObjects().isEmpty())
         return false;
     window_ = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
-    return window_ && QTest::qWaitForWindowExposed(window_);
+    // The line checks once the event loop runs: it asks the rig's feed.
+    return window_ && useUpdates(updates) && QTest::qWaitForWindowExposed(window_);
+}
+
+AppUpdateModel* WindowRig::useUpdates(const AppUpdateModel::Options& options)
+{
+    QObject* line = window_->findChild<QObject*>(QStringLiteral("updateStatus"));
+    if (!line)
+        return nullptr;
+    auto* updates = new AppUpdateModel(options, line);
+    line->setProperty("updates", QVariant::fromValue(updates));
+    return updates;
+}
+
+bool WindowRig::updatesChecked() const
+{
+    QObject* line = window_ ? window_->findChild<QObject*>(QStringLiteral("updateStatus")) : nullptr;
+    auto* updates = line ? line->property("updates").value<AppUpdateModel*>() : nullptr;
+    return updates && QTest::qWaitFor([updates] {
+        const auto status = updates->status();
+        return status != AppUpdateModel::Status::Idle && status != AppUpdateModel::Status::Checking;
+    }, 10000);
+}
+
+bool WindowRig::checkUpdates(const AppUpdateModel::Options& options)
+{
+    AppUpdateModel* updates = useUpdates(options);
+    if (!updates)
+        return false;
+    updates->check();
+    return QTest::qWaitFor([updates] { return updates->status() != AppUpdateModel::Status::Checking; }, 10000);
 }
 
 QQuickItem* WindowRig::findByName(const QString& name) const

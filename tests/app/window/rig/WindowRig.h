@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "ModelRig.h"
+#include "update/AppUpdateModel.h"
 
 namespace korv::test {
 
@@ -20,13 +21,24 @@ public:
 
     // Loads the window; false (with a warning) when it does not load.
     bool open();
+    // Gives the update line a model over options and waits until its check
+    // has ended; false when it has not ended in time.
+    bool checkUpdates(const AppUpdateModel::Options& options);
+    // Waits until the update line's first check has ended.
+    bool updatesChecked() const;
     QQuickWindow* window() const { return window_; }
     // The first visible item whose accessible name is exactly name.
     QQuickItem* findByName(const QString& name) const;
 
     std::unique_ptr<QQmlApplicationEngine> engine;
+    // What the window's update line asks when it opens: by default an
+    // address on this machine that refuses at once, so no test reaches out.
+    AppUpdateModel::Options updates{.feed = QUrl(QStringLiteral("https://127.0.0.1:1/feed.json")),
+                                    .runningVersion = "1.2.0"};
 
 private:
+    AppUpdateModel* useUpdates(const AppUpdateModel::Options& options);
+
     QQuickWindow* window_ = nullptr;
 };
 
