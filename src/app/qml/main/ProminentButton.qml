@@ -14,6 +14,7 @@ Button {
     rightPadding: Theme.largeButtonHorizontalPadding
     topPadding: Theme.largeButtonVerticalPadding
     bottomPadding: Theme.largeButtonVerticalPadding
+    Accessible.name: text
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 

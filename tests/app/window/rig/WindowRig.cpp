@@ -10,18 +10,18 @@ namespace korv::test {
 
 namespace {
 
-QQuickItem* findIn(QQuickItem* item, const QString& name)
+// Walks the accessibility tree, as a screen reader reads it.
+void findIn(QAccessibleInterface* accessible, const QString& name, QList<QQuickItem*>& found)
 {
-    if (!item->isVisible())
-        return nullptr;
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
-    if (accessible && accessible->text(QAccessible::Name) == name)
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findIn(child, name))
-            return found;
+    if (accessible->state().invisible)
+        return;
+    auto* item = qobject_cast<QQuickItem*>(accessible->object());
+    if (item && item->isVisible() && accessible->text(QAccessible::Name) == name)
+        found.append(item);
+    for (int i = 0; i < accessible->childCount(); ++i) {
+        if (QAccessibleInterface* child = accessible->child(i))
+            findIn(child, name, found);
     }
-    return nullptr;
 }
 
 }  // namespace
@@ -77,7 +77,16 @@ bool WindowRig::checkUpdates(const AppUpdateModel::Options& options)
 
 QQuickItem* WindowRig::findByName(const QString& name) const
 {
-    return window_ ? findIn(window_->contentItem(), name) : nullptr;
+    const QList<QQuickItem*> found = findAllByName(name);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QList<QQuickItem*> WindowRig::findAllByName(const QString& name) const
+{
+    QList<QQuickItem*> found;
+    if (QAccessibleInterface* root = window_ ? QAccessible::queryAccessibleInterface(window_) : nullptr)
+        findIn(root, name, found);
+    return found;
 }
 
 }  // namespace korv::test

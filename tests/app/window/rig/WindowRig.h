@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QList>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -29,6 +30,8 @@ public:
     QQuickWindow* window() const { return window_; }
     // The first visible item whose accessible name is exactly name.
     QQuickItem* findByName(const QString& name) const;
+    // Every visible item whose accessible name is exactly name, in tree order.
+    QList<QQuickItem*> findAllByName(const QString& name) const;
 
     std::unique_ptr<QQmlApplicationEngine> engine;
     // What the window's update line asks when it opens: by default an
