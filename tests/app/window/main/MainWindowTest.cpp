@@ -18,32 +18,6 @@ using namespace korv::test;
 
 namespace {
 
-QStringList sharedFilesButTwo()
-{
-    QStringList names;
-    for (const std::string& name : GameFiles::required())
-        names << QString::fromStdString(name);
-    return names.mid(0, names.size() - 2);
-}
-
-std::vector<std::string> toStd(const QStringList& names)
-{
-    std::vector<std::string> list;
-    for (const QString& name : names)
-        list.push_back(name.toStdString());
-    return list;
-}
-
-// Lays out game files after the first refresh and waits for them to show.
-bool installed(WindowRig& rig, const CollectionLayout& layout)
-{
-    if (!rig.refreshed())
-        return false;
-    makeCollection(Places::gameFolder(), layout);
-    rig.model->refresh();
-    return rig.refreshed();
-}
-
 void click(WindowRig& rig, QQuickItem* item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -156,8 +130,8 @@ void MainWindowTest::init()
 void MainWindowTest::theCardFollowsTheGameFiles_data()
 {
     QTest::addColumn<bool>("anyFiles");
-    QTest::addColumn<QStringList>("sharedFiles");
-    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<std::vector<std::string>>("sharedFiles");
+    QTest::addColumn<std::vector<std::string>>("titles");
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QStringList>("absent");
     const QString pointAt = "Point Korrath Lumivar for Mac at your own copy of the Korrath Lumivar Collection: the "
@@ -168,12 +142,13 @@ void MainWindowTest::theCardFollowsTheGameFiles_data()
         all << QString::fromStdString(name);
     for (const std::string& name : GameFiles::optional())
         all << QString::fromStdString(name);
-    const QStringList lastTwo = all.mid(sharedFilesButTwo().size(), 2);
+    const QStringList lastTwo = all.mid(int(requiredFilesButTwo().size()), 2);
 
-    QTest::newRow("nothing set up") << false << QStringList() << QStringList()
+    using Names = std::vector<std::string>;
+    QTest::newRow("nothing set up") << false << Names() << Names()
                                     << QStringList{"Not set up yet", pointAt}
                                     << QStringList{"Korrath: Emberis", "Korrath: Sylvane", "Play"};
-    QTest::newRow("almost ready") << true << sharedFilesButTwo() << QStringList{"EM"}
+    QTest::newRow("almost ready") << true << requiredFilesButTwo() << Names{"EM"}
                                   << QStringList{"Almost ready",
                                                  "Still needed: " + lastTwo.join(", ") +
                                                      ". Add the Lumivar Collection's folder again.",
@@ -181,7 +156,7 @@ void MainWindowTest::theCardFollowsTheGameFiles_data()
                                                  "Korrath: Sylvane",
                                                  "Not added: its files were not in the copy you added"}
                                   << QStringList{"Not set up yet", "Ready to play"};
-    QTest::newRow("both ready") << true << all << QStringList{"EM", "SY"}
+    QTest::newRow("both ready") << true << Names() << Names{"EM", "SY"}
                                 << QStringList{"Korrath: Emberis", "Korrath: Sylvane", "Ready to play"}
                                 << QStringList{"Not set up yet", "Almost ready", "Waiting for the shared files"};
 }
@@ -189,14 +164,16 @@ void MainWindowTest::theCardFollowsTheGameFiles_data()
 void MainWindowTest::theCardFollowsTheGameFiles()
 {
     QFETCH(bool, anyFiles);
-    QFETCH(QStringList, sharedFiles);
-    QFETCH(QStringList, titles);
+    using Names = std::vector<std::string>;
+    QFETCH(Names, sharedFiles);
+    QFETCH(Names, titles);
     QFETCH(QStringList, shown);
     QFETCH(QStringList, absent);
     WindowRig rig;
     QVERIFY(rig.open());
     if (anyFiles)
-        QVERIFY(installed(rig, {.sharedFiles = toStd(sharedFiles), .titles = toStd(titles)}));
+        QVERIFY(rig.layOutGameFiles(
+            {.sharedFiles = sharedFiles.empty() ? std::nullopt : std::optional(sharedFiles), .titles = titles}));
     else
         QVERIFY(rig.refreshed());
     for (const QString& text : shown)
@@ -282,10 +259,10 @@ void MainWindowTest::everyControlHasANameAndEveryTextIsReadable()
 {
     WindowRig rig;
     QVERIFY(rig.open());
-    QVERIFY(installed(rig, {.sharedFiles = toStd(sharedFilesButTwo()), .titles = {"EM"}}));
+    QVERIFY(rig.layOutGameFiles({.sharedFiles = requiredFilesButTwo(), .titles = {"EM"}}));
     QVERIFY(rig.updatesChecked());
     TempDir copy;
-    makeCollection(copy.path(), {.sharedFiles = toStd(sharedFilesButTwo())});
+    makeCollection(copy.path(), {.sharedFiles = requiredFilesButTwo()});
     rig.model->add({folderUrl(copy.path())});
     QTRY_VERIFY_WITH_TIMEOUT(rig.model->message(), 60000);
 

@@ -5,6 +5,8 @@
 #include <QtTest>
 
 #include "QmlModule.h"
+#include "gamedata/GameFiles.h"
+#include "gamedata/Places.h"
 
 namespace korv::test {
 
@@ -31,6 +33,22 @@ WindowRig::WindowRig(SteamDownload::FreeSpaceProbe freeSpace) : ModelRig(std::mo
 WindowRig::~WindowRig()
 {
     engine.reset();
+}
+
+bool WindowRig::layOutGameFiles(const CollectionLayout& layout)
+{
+    if (!refreshed())
+        return false;
+    makeCollection(Places::gameFolder(), layout);
+    model->refresh();
+    return refreshed();
+}
+
+std::vector<std::string> requiredFilesButTwo()
+{
+    std::vector<std::string> names = GameFiles::required();
+    names.resize(names.size() - 2);
+    return names;
 }
 
 bool WindowRig::open()

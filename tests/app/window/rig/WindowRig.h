@@ -20,6 +20,10 @@ public:
     explicit WindowRig(SteamDownload::FreeSpaceProbe freeSpace = {});
     ~WindowRig();
 
+    // After the first refresh, lays out game files and waits until the
+    // model has shown them.
+    bool layOutGameFiles(const CollectionLayout& layout);
+
     // Loads the window; false (with a warning) when it does not load.
     bool open();
     // Gives the update line a model over options and waits until its check
@@ -44,5 +48,8 @@ private:
 
     QQuickWindow* window_ = nullptr;
 };
+
+// The required shared files but the last two: a copy that lacks some.
+std::vector<std::string> requiredFilesButTwo();
 
 }  // namespace korv::test

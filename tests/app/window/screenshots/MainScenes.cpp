@@ -15,30 +15,10 @@ using namespace korv::test;
 
 namespace {
 
-// Lays out game files after the first refresh and shows them.
-bool installed(WindowRig& rig, const CollectionLayout& layout)
-{
-    if (!rig.refreshed())
-        return false;
-    makeCollection(Places::gameFolder(), layout);
-    rig.model->refresh();
-    return rig.refreshed();
-}
-
 bool messageShown(WindowRig& rig)
 {
     QSignalSpy spy(rig.model.get(), &AppModel::messageChanged);
     return rig.model->message() || (spy.wait(60000) && rig.model->message());
-}
-
-// The shared files but the last two: enough to be missed.
-std::vector<std::string> sharedFilesButTwo()
-{
-    std::vector<std::string> names;
-    for (const std::string& name : GameFiles::required())
-        names.push_back(name);
-    names.resize(names.size() - 2);
-    return names;
 }
 
 // The files below folder, by their paths relative to it.
@@ -73,13 +53,13 @@ bool copiedOnDisk(const std::filesystem::path& copy)
 KORV_SCENE("nothing-set-up", [](WindowRig& rig) { return rig.refreshed(); });
 
 KORV_SCENE("almost-ready", [](WindowRig& rig) {
-    return installed(rig, {.sharedFiles = sharedFilesButTwo(), .titles = {"EM"}});
+    return rig.layOutGameFiles({.sharedFiles = requiredFilesButTwo(), .titles = {"EM"}});
 });
 
 KORV_SCENE("both-ready", [](WindowRig& rig) { return rig.installGame(); });
 
 KORV_SCENE("one-ready-without-videos", [](WindowRig& rig) {
-    return installed(rig, {.titles = {"SY"}, .movies = false});
+    return rig.layOutGameFiles({.titles = {"SY"}, .movies = false});
 });
 
 // An import of a copy that lacks shared files: a banner of three lines.
@@ -87,7 +67,7 @@ KORV_SCENE("error-banner", [](WindowRig& rig) {
     if (!rig.installGame())
         return false;
     static TempDir copy;
-    makeCollection(copy.path(), {.sharedFiles = sharedFilesButTwo()});
+    makeCollection(copy.path(), {.sharedFiles = requiredFilesButTwo()});
     rig.model->add({folderUrl(copy.path())});
     return messageShown(rig);
 });
