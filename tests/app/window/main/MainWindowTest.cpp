@@ -5,10 +5,10 @@
 // for a QApplication.
 #undef QT_WIDGETS_LIB
 #include <QAccessible>
-#include <QDesktopServices>
 #include <QSet>
 #include <QtTest>
 
+#include "OpenedUrls.h"
 #include "WindowRig.h"
 #include "gamedata/AppInfo.h"
 #include "gamedata/Places.h"
@@ -79,24 +79,12 @@ QStringList textsUnreadable(QQuickItem* item, const QSet<QObject*>& reached, con
 
 }  // namespace
 
-// Takes the web addresses the window asks the desktop to open.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-
-public:
-    QList<QUrl> urls;
-};
-
 class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void init();
-    void cleanupTestCase();
     void theCardFollowsTheGameFiles_data();
     void theCardFollowsTheGameFiles();
     void playStartsTheGameAndReadsPlayingWhileItRuns();
@@ -114,10 +102,7 @@ private:
 void MainWindowTest::initTestCase()
 {
     QAccessible::setActive(true);
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened_, "open");
 }
-
-void MainWindowTest::cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
 
 void MainWindowTest::init()
 {

@@ -2,7 +2,6 @@
 // what it shows for each outcome, the one check of its own, and the badge's
 // address.
 #undef QT_WIDGETS_LIB
-#include <QDesktopServices>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -14,6 +13,7 @@
 
 #include "FeedServer.h"
 #include "ModelRig.h"
+#include "OpenedUrls.h"
 #include "QmlModule.h"
 #include "update/AppUpdateModel.h"
 
@@ -104,23 +104,11 @@ struct Line {
 
 }  // namespace
 
-// Takes the web addresses the line asks the desktop to open.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-
-public:
-    QList<QUrl> urls;
-};
-
 class UpdateStatusViewTest : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void showsTheOutcome_data();
     void showsTheOutcome();
     void checksOnceByItselfThenOnRequest();
@@ -139,10 +127,7 @@ void UpdateStatusViewTest::initTestCase()
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.addCaCertificate(certificates_.authority);
     QSslConfiguration::setDefaultConfiguration(configuration);
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened_, "open");
 }
-
-void UpdateStatusViewTest::cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
 
 void UpdateStatusViewTest::showsTheOutcome_data()
 {
