@@ -36,7 +36,6 @@ Item {
         SourcesSection {
             Layout.fillWidth: true
             model: content.model
-            dropTargeted: content.dropTargeted
             onDropTargetedChanged: content.dropTargeted = dropTargeted
         }
         Item {

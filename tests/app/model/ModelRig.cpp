@@ -53,6 +53,13 @@ ModelRig::ModelRig(SteamDownload::FreeSpaceProbe freeSpace)
 
 ModelRig::~ModelRig()
 {
+    // A job still running would write into the folders removed below.
+    if (model->status()) {
+        QSignalSpy ended(model.get(), &AppModel::statusChanged);
+        model->cancelImport();
+        while (model->status() && ended.wait(60000)) {
+        }
+    }
     model.reset();
     Places::useSettings(nullptr);
     clearPlaces();

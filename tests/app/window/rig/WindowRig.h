@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -31,3 +32,6 @@ private:
 };
 
 }  // namespace korv::test
+
+// A Qt Test main for window tests: a QApplication, as the program makes.
+#define KORV_WINDOW_TEST_MAIN(TestClass) KORV_TEST_MAIN_WITH(QApplication, TestClass)
