@@ -39,7 +39,8 @@ RowLayout {
         Menu {
             id: menu
             objectName: "maintenanceMenu"
-            y: maintenance.height
+            // Above the button: the footer sits at the bottom of the window.
+            y: -height
             x: maintenance.width - width
             enabled: maintenance.enabled
 

@@ -4,6 +4,8 @@
 #include <QDragEnterEvent>
 #include <QtTest>
 
+#include "ImportSupport.h"
+
 namespace korv::test {
 
 namespace {
@@ -38,6 +40,16 @@ void Drag::drop(QPointF at)
 {
     QDropEvent event(at, offered, data_.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window_, &event);
+}
+
+const QString longClassicName = QStringLiteral(
+    "Notes from the previous owner of this copy about the campaign, the skirmish maps, the patches that were "
+    "installed and the settings that worked best on the old computer, kept with the game.TXT");
+
+void makeCollectionWithLongName(const std::filesystem::path& root, long long size)
+{
+    makeCollection(root);
+    writeSizedFile(root / "Data/KORRATHDATA/EMBERIS" / longClassicName.toStdString(), size);
 }
 
 QPointF centreOf(const QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include <QList>
@@ -31,6 +32,12 @@ private:
     QQuickWindow* window_;
     std::unique_ptr<QMimeData> data_ = std::make_unique<QMimeData>();
 };
+
+// A classic file of Emberis, copied under its own name: while it is copied
+// the busy line reads "Copying " and this long name.
+extern const QString longClassicName;
+// A complete collection whose Emberis copy also holds that file, of size bytes.
+void makeCollectionWithLongName(const std::filesystem::path& root, long long size);
 
 // The centre of an item, in window coordinates.
 QPointF centreOf(const QQuickItem* item);

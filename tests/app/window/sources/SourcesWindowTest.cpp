@@ -25,12 +25,6 @@ const QString steamTitle = QStringLiteral("Sign in with Steam…");
 const QStringList menuEntries{"Keep Game Files On…", "Show Game Files in Finder", "Show Saved Games in Finder",
                               "Show Logs in Finder", "", "Remove Copied Game Files…"};
 
-// A classic file of Emberis, copied under its own name: the busy line then
-// reads "Copying " and this long name.
-const QString longName = QStringLiteral(
-    "Notes from the previous owner of this copy about the campaign, the skirmish maps, the patches that were "
-    "installed and the settings that worked best on the old computer, kept with the game.TXT");
-
 QColor accent() { return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight); }
 
 QColor borderColour(const WindowRig& rig)
@@ -86,13 +80,6 @@ bool waitForStatus(WindowRig& rig, const QString& text)
             return false;
     }
     return true;
-}
-
-// A collection whose Emberis copy holds one large file with a long name.
-void makeSlowCollection(const std::filesystem::path& root)
-{
-    makeCollection(root);
-    writeSizedFile(root / "Data/KORRATHDATA/EMBERIS" / longName.toStdString(), 96ll << 20);
 }
 
 // While it lives, the stand-in game runs for the given title.
@@ -156,6 +143,7 @@ private slots:
     void controlsDisabledWhileTheGameRuns();
     void menuEntriesInOrder();
     void menuDisabledWhileImporting();
+    void menuReachedByKeyboard();
     void menuRevealsFolders_data();
     void menuRevealsFolders();
     void showGameFilesFollowsANewLocation();
@@ -285,7 +273,7 @@ void SourcesWindowTest::busyWhileImporting()
     QVERIFY(rig.open());
     QVERIFY(rig.refreshed());
     TempDir copy;
-    makeSlowCollection(copy.path());
+    makeCollectionWithLongName(copy.path(), 96ll << 20);
     QVERIFY(rig.findByName("Choose…"));
 
     dropOnZone(rig, {folderUrl(copy.path())});
@@ -298,12 +286,12 @@ void SourcesWindowTest::busyWhileImporting()
     QVERIFY(!rig.findByName("Choose…"));
 
     // A fraction: the bar, and the long name on one line, cut in the middle.
-    QVERIFY(waitForStatus(rig, "Copying " + longName));
+    QVERIFY(waitForStatus(rig, "Copying " + longClassicName));
     QVERIFY(!visible(rig, "busySpinner"));
     QVERIFY(visible(rig, "busyBar"));
     QCOMPARE(find(rig, "busyBar")->property("value").toDouble(), *rig.model->progress());
     QQuickItem* status = find(rig, "busyStatus");
-    QCOMPARE(status->property("text").toString(), "Copying " + longName);
+    QCOMPARE(status->property("text").toString(), "Copying " + longClassicName);
     QVERIFY(status->property("truncated").toBool());
     QCOMPARE(status->property("lineCount").toInt(), 1);
     QCOMPARE(status->property("elide").toInt(), int(Qt::ElideMiddle));
@@ -458,7 +446,7 @@ void SourcesWindowTest::menuDisabledWhileImporting()
     QVERIFY(rig.open());
     QVERIFY(rig.refreshed());
     TempDir copy;
-    makeSlowCollection(copy.path());
+    makeCollectionWithLongName(copy.path(), 96ll << 20);
     QVERIFY(rig.findByName("Maintenance")->isEnabled());
 
     dropOnZone(rig, {folderUrl(copy.path())});
@@ -469,6 +457,32 @@ void SourcesWindowTest::menuDisabledWhileImporting()
     rig.model->cancelImport();
     QVERIFY(waitForMessage(rig));
     QVERIFY(rig.findByName("Maintenance")->isEnabled());
+}
+
+void SourcesWindowTest::menuReachedByKeyboard()
+{
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.refreshed());
+    QQuickItem* button = rig.findByName("Maintenance");
+    QStringList reached;
+    for (int presses = 0; presses < 20 && rig.window()->activeFocusItem() != button; ++presses) {
+        QTest::keyClick(rig.window(), Qt::Key_Tab);
+        if (QQuickItem* focused = rig.window()->activeFocusItem())
+            reached << focused->property("text").toString();
+    }
+    QCOMPARE(rig.window()->activeFocusItem(), button);
+    QVERIFY2(reached.contains("Choose…"), qPrintable(reached.join(", ")));
+
+    QTest::keyClick(rig.window(), Qt::Key_Space);
+    QObject* menu = findObject(rig, "maintenanceMenu");
+    QTRY_VERIFY(menu->property("opened").toBool());
+    for (int entry = 0; entry < 4; ++entry)
+        QTest::keyClick(rig.window(), Qt::Key_Down);
+    QTest::keyClick(rig.window(), Qt::Key_Return);
+
+    QTRY_VERIFY(!menu->property("visible").toBool());
+    QCOMPARE(rig.fileManager->shown, QList<QList<QUrl>>{{folderUrl(Places::logs())}});
 }
 
 void SourcesWindowTest::menuRevealsFolders_data()
