@@ -4,14 +4,11 @@
 #include <QQmlApplicationEngine>
 #include <QUrl>
 
-#include "DesktopFileManager.h"
+#include "DesktopServices.h"
 #include "QmlModule.h"
-#include "QtFolderDialog.h"
 #include "QtSettingsStore.h"
-#include "WindowActivation.h"
 #include "gamedata/Places.h"
 #include "model/AppModel.h"
-#include "system/Bundle.h"
 
 using namespace korv;
 
@@ -24,11 +21,7 @@ int korvRunWindowMode(int argc, char** argv)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Korrath Lumivar for Mac"));
     // The scene's one model, made as the scene is built; it outlives the
     // engine that shows it.
-    AppModel model({.bundleRoot = Bundle::root(),
-                    .folderDialog = std::make_shared<QtFolderDialog>(),
-                    .fileManager = std::make_shared<DesktopFileManager>(),
-                    .activation = std::make_shared<WindowActivation>(),
-                    .settings = std::move(settings)});
+    AppModel model(desktopServices(std::move(settings)));
     QQmlApplicationEngine engine;
     registerQmlModule(engine);
     engine.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}});
