@@ -54,7 +54,7 @@ ModelRig::ModelRig(SteamDownload::FreeSpaceProbe freeSpace)
 ModelRig::~ModelRig()
 {
     // A job still running would write into the folders removed below.
-    if (model->status()) {
+    if (model && model->status()) {
         QSignalSpy ended(model.get(), &AppModel::statusChanged);
         model->cancelImport();
         while (model->status() && ended.wait(60000)) {
