@@ -9,14 +9,11 @@
 #include <QUrl>
 
 #include "Background.h"
-#include "DesktopFileManager.h"
+#include "DesktopServices.h"
 #include "QmlModule.h"
-#include "QtFolderDialog.h"
 #include "QtSettingsStore.h"
-#include "WindowActivation.h"
 #include "gamedata/Places.h"
 #include "model/AppModel.h"
-#include "system/Bundle.h"
 
 using namespace korv;
 
@@ -33,11 +30,7 @@ int runScene(int argc, char** argv, std::shared_ptr<Background> background)
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Korrath Lumivar for Mac"));
     // The scene's one model, made as the scene is built; it outlives the
     // engine that shows it.
-    AppModel model({.bundleRoot = Bundle::root(),
-                    .folderDialog = std::make_shared<QtFolderDialog>(),
-                    .fileManager = std::make_shared<DesktopFileManager>(),
-                    .activation = std::make_shared<WindowActivation>(),
-                    .background = std::move(background)});
+    AppModel model(desktopServices(std::move(background)));
     QQmlApplicationEngine engine;
     registerQmlModule(engine);
     engine.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}});

@@ -91,6 +91,13 @@ ModelRig::ModelRig(FreeSpaceProbe freeSpace, AppModel::CopySearch findCopies)
 
 ModelRig::~ModelRig()
 {
+    // A job still running would write into the folders removed below.
+    if (model && model->status()) {
+        QSignalSpy ended(model.get(), &AppModel::statusChanged);
+        model->cancelImport();
+        while (model->status() && ended.wait(60000)) {
+        }
+    }
     model.reset();
     // What still runs ends before its folders are cleared.
     background->drain(std::chrono::minutes(1));

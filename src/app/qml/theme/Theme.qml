@@ -16,6 +16,7 @@ QtObject {
     // A FontMetrics starts from the application's font: the system's.
     readonly property FontMetrics systemFont: FontMetrics {}
     readonly property real bodySize: systemFont.font.pointSize > 0 ? systemFont.font.pointSize : 10
+    readonly property real titleSize: bodySize * 22 / 13
     readonly property font largeTitle: Qt.font({ pointSize: bodySize * 26 / 13, weight: Font.Bold })
     readonly property font title2: Qt.font({ pointSize: bodySize * 17 / 13, weight: Font.Bold })
     readonly property font headline: Qt.font({ pointSize: bodySize, weight: Font.DemiBold })
@@ -138,4 +139,21 @@ QtObject {
             item.palette.disabled[role] = Qt.binding(() => disabledPalette[source])
         }
     }
+
+    // The sources section and its drop zone.
+    readonly property int sourcesSpacing: 8
+    readonly property int dividerPadding: 4
+    readonly property int dropZoneHeight: 120
+    readonly property int dropZoneRadius: 12
+    readonly property int dropZoneBorderWidth: 2
+    readonly property int dropZoneDash: 6
+    readonly property color dropZoneIdleBorder: Qt.alpha(secondary, 0.5)
+    readonly property int dropZoneBusySpacing: 8
+    readonly property int dropZoneBusyPadding: 24
+    readonly property int dropZoneIdleSpacing: 6
+    readonly property int dropZoneIdlePadding: 14
+    readonly property int buttonSpacing: 8
+    readonly property int smallSpinner: 20
+    readonly property int progressRadius: 2
+    readonly property int dialogWidth: 380
 }

@@ -1,6 +1,9 @@
 #include "WindowRig.h"
 
 #include <QAccessible>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 #include <QQmlEngine>
 #include <QtTest>
 
@@ -50,6 +53,10 @@ std::vector<std::string> requiredFilesButTwo()
 
 bool WindowRig::open()
 {
+    // As with a screen reader running: controls name themselves to it only
+    // when accessibility is on as they are made, and offscreen it is off.
+    if (QPlatformAccessibility* accessibility = QGuiApplicationPrivate::platformIntegration()->accessibility())
+        accessibility->setActive(true);
     engine = std::make_unique<QQmlApplicationEngine>();
     registerQmlModule(*engine);
     engine->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model.get())}});

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QList>
+#include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -53,3 +54,6 @@ private:
 std::vector<std::string> requiredFilesButTwo();
 
 }  // namespace korv::test
+
+// A Qt Test main for window tests: a QApplication, as the program makes.
+#define KORV_WINDOW_TEST_MAIN(TestClass) KORV_TEST_MAIN_WITH(QApplication, TestClass)
