@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QList>
 #include <QSignalSpy>
 #include <QStringList>
@@ -103,13 +103,15 @@ QUrl folderUrl(const std::filesystem::path& path);
 
 }  // namespace korv::test
 
-// A Qt Test main whose process never sees the real home folder.
+// A Qt Test main whose process never sees the real home folder. A
+// QApplication, as in the program: QTest's key events expect one when the
+// widgets are linked in.
 #define KORV_MODEL_TEST_MAIN(TestClass)                       \
     int main(int argc, char** argv)                           \
     {                                                         \
         korv::test::TempDir home;                             \
         korv::test::isolateProcess(home.path());              \
-        QGuiApplication application(argc, argv);              \
+        QApplication application(argc, argv);                 \
         TestClass test;                                       \
         return QTest::qExec(&test, argc, argv);               \
     }

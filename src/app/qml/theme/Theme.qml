@@ -20,6 +20,16 @@ QtObject {
     readonly property font callout: Qt.font({ pointSize: bodySize * 12 / 13 })
     readonly property font calloutSemibold: Qt.font({ pointSize: bodySize * 12 / 13, weight: Font.DemiBold })
     readonly property font caption: Qt.font({ pointSize: bodySize * 10 / 13 })
+    // The About panel's credits: 11 points on the Mac's scale.
+    readonly property font credits: fontOfSize(bodySize * 11 / 13)
+
+    // Qt.font() keeps whole points only; a size set afterwards keeps its
+    // fraction.
+    function fontOfSize(pointSize) {
+        const font = Qt.font({ weight: Font.Normal })
+        font.pointSize = pointSize
+        return font
+    }
 
     // Colour roles from the platform's palette.
     readonly property color primary: palette.windowText
@@ -46,4 +56,10 @@ QtObject {
     readonly property int cardRadius: 12
     readonly property int bannerPadding: 12
     readonly property int bannerRadius: 10
+    readonly property int aboutWidth: 380
+    readonly property int aboutMargin: 20
+    readonly property int aboutSpacing: 8
+    readonly property int aboutIconSize: 64
+    // Between a menu item's title and its shortcut.
+    readonly property int menuShortcutSpacing: 24
 }

@@ -45,9 +45,11 @@ bool WindowRig::open()
     return window_ && QTest::qWaitForWindowExposed(window_);
 }
 
-QQuickItem* WindowRig::findByName(const QString& name) const
+QQuickItem* WindowRig::findByName(const QString& name) const { return findByName(window_, name); }
+
+QQuickItem* WindowRig::findByName(QQuickWindow* window, const QString& name)
 {
-    return window_ ? findIn(window_->contentItem(), name) : nullptr;
+    return window ? findIn(window->contentItem(), name) : nullptr;
 }
 
 }  // namespace korv::test

@@ -21,8 +21,10 @@ public:
     // Loads the window; false (with a warning) when it does not load.
     bool open();
     QQuickWindow* window() const { return window_; }
-    // The first visible item whose accessible name is exactly name.
+    // The first visible item whose accessible name is exactly name, in the
+    // window or in another one (a panel of its own).
     QQuickItem* findByName(const QString& name) const;
+    static QQuickItem* findByName(QQuickWindow* window, const QString& name);
 
     std::unique_ptr<QQmlApplicationEngine> engine;
 

@@ -1,8 +1,9 @@
 // Renders every registered scene of the real window offscreen, at the ideal
 // and the minimum size, in a light and a dark palette, into PNG files in the
-// folder given as the argument.
+// folder given as the argument; a panel in a window of its own is pictured
+// in a file of its own.
 #include <QDir>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPalette>
 #include <QtTest>
@@ -51,10 +52,15 @@ bool render(const Scene& scene, QSize size, const QString& paletteName, const QD
     }
     rig.window()->resize(size);
     QTest::qWait(50);
-    const QImage picture = rig.window()->grabWindow();
-    const QString file =
-        QString("%1-%2x%3-%4.png").arg(scene.name).arg(size.width()).arg(size.height()).arg(paletteName);
-    return picture.save(folder.filePath(file));
+    const QString file = QString("%1-%2x%3-%4").arg(scene.name).arg(size.width()).arg(size.height()).arg(paletteName);
+    bool saved = rig.window()->grabWindow().save(folder.filePath(file + ".png"));
+    // A panel the scene opened in a window of its own, pictured beside it.
+    for (QWindow* other : QGuiApplication::topLevelWindows()) {
+        auto* panel = qobject_cast<QQuickWindow*>(other);
+        if (panel && panel != rig.window() && panel->isVisible())
+            saved = panel->grabWindow().save(folder.filePath(file + "-" + panel->objectName() + ".png")) && saved;
+    }
+    return saved;
 }
 
 }  // namespace
@@ -63,7 +69,8 @@ int main(int argc, char** argv)
 {
     TempDir home;
     isolateProcess(home.path());
-    QGuiApplication application(argc, argv);
+    // As in the program, and as QTest's key events expect.
+    QApplication application(argc, argv);
     if (argc != 2) {
         qWarning("usage: korv_window_screenshots FOLDER");
         return 2;
