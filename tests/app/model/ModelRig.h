@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QList>
 #include <QSignalSpy>
 #include <QStringList>

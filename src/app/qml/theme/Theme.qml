@@ -26,6 +26,16 @@ QtObject {
     readonly property font caption: Qt.font({ pointSize: bodySize * 10 / 13 })
     // Icons beside text are drawn a little larger than the text, as on the Mac.
     readonly property real iconScale: 1.2
+    // The About panel's credits: 11 points on the Mac's scale.
+    readonly property font credits: fontOfSize(bodySize * 11 / 13)
+
+    // Qt.font() keeps whole points only; a size set afterwards keeps its
+    // fraction.
+    function fontOfSize(pointSize) {
+        const font = Qt.font({ weight: Font.Normal })
+        font.pointSize = pointSize
+        return font
+    }
 
     // Colour roles from the palette.
     readonly property color primary: palette.windowText
@@ -156,4 +166,11 @@ QtObject {
     readonly property int smallSpinner: 20
     readonly property int progressRadius: 2
     readonly property int dialogWidth: 380
+
+    readonly property int aboutWidth: 380
+    readonly property int aboutMargin: 20
+    readonly property int aboutSpacing: 8
+    readonly property int aboutIconSize: 64
+    // Between a menu item's title and its shortcut.
+    readonly property int menuShortcutSpacing: 24
 }

@@ -203,7 +203,7 @@ void MainWindowTest::anImportEndsInABannerThatCloses()
     TempDir copy;
     makeCollection(copy.path());
     QSignalSpy messages(rig.model.get(), &AppModel::messageChanged);
-    rig.model->add({folderUrl(copy.path())});
+    rig.model->add({fileUrl(copy.path())});
     QTRY_VERIFY_WITH_TIMEOUT(rig.model->message(), 60000);
 
     const QString text = "Added: Emberis, Sylvane. Ready to play.";
@@ -248,7 +248,7 @@ void MainWindowTest::everyControlHasANameAndEveryTextIsReadable()
     QVERIFY(rig.updatesChecked());
     TempDir copy;
     makeCollection(copy.path(), {.sharedFiles = requiredFilesButTwo()});
-    rig.model->add({folderUrl(copy.path())});
+    rig.model->add({fileUrl(copy.path())});
     QTRY_VERIFY_WITH_TIMEOUT(rig.model->message(), 60000);
 
     QSet<QObject*> reached;
@@ -315,5 +315,5 @@ void MainWindowTest::theKeyboardReachesTheLinksTheCheckAndPlay()
     QTRY_VERIFY_WITH_TIMEOUT(!rig.model->gameRunning(), 10000);
 }
 
-KORV_MODEL_TEST_MAIN(MainWindowTest)
+KORV_WINDOW_TEST_MAIN(MainWindowTest)
 #include "MainWindowTest.moc"

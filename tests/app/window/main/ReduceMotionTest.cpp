@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "ModelRig.h"
+#include "WindowRig.h"
 #include "QmlModule.h"
 #include "views/ReduceMotion.h"
 
@@ -130,5 +130,5 @@ void ReduceMotionTest::theBadgeRestsAtTheWeakGlowWhileMotionIsReduced()
     QCOMPARE(badge->property("glowRadius").toReal(), 3.0);
 }
 
-KORV_MODEL_TEST_MAIN(ReduceMotionTest)
+KORV_WINDOW_TEST_MAIN(ReduceMotionTest)
 #include "ReduceMotionTest.moc"

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "FeedServer.h"
-#include "ModelRig.h"
+#include "WindowRig.h"
 #include "OpenedUrls.h"
 #include "QmlModule.h"
 #include "update/AppUpdateModel.h"
@@ -185,5 +185,5 @@ void UpdateStatusViewTest::theBadgeOpensTheDownloadAddress()
     QCOMPARE(opened_.urls, QList<QUrl>{QUrl("https://example.org/KL-intel.dmg")});
 }
 
-KORV_MODEL_TEST_MAIN(UpdateStatusViewTest)
+KORV_WINDOW_TEST_MAIN(UpdateStatusViewTest)
 #include "UpdateStatusViewTest.moc"

@@ -97,16 +97,20 @@ bool WindowRig::checkUpdates(const AppUpdateModel::Options& options)
     return QTest::qWaitFor([updates] { return updates->status() != AppUpdateModel::Status::Checking; }, 10000);
 }
 
-QQuickItem* WindowRig::findByName(const QString& name) const
+QQuickItem* WindowRig::findByName(const QString& name) const { return findByName(window_, name); }
+
+QQuickItem* WindowRig::findByName(QQuickWindow* window, const QString& name)
 {
-    const QList<QQuickItem*> found = findAllByName(name);
+    const QList<QQuickItem*> found = findAllByName(window, name);
     return found.isEmpty() ? nullptr : found.first();
 }
 
-QList<QQuickItem*> WindowRig::findAllByName(const QString& name) const
+QList<QQuickItem*> WindowRig::findAllByName(const QString& name) const { return findAllByName(window_, name); }
+
+QList<QQuickItem*> WindowRig::findAllByName(QQuickWindow* window, const QString& name)
 {
     QList<QQuickItem*> found;
-    if (QAccessibleInterface* root = window_ ? QAccessible::queryAccessibleInterface(window_) : nullptr)
+    if (QAccessibleInterface* root = window ? QAccessible::queryAccessibleInterface(window) : nullptr)
         findIn(root, name, found);
     return found;
 }

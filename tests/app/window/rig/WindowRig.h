@@ -33,10 +33,13 @@ public:
     // Waits until the update line's first check has ended.
     bool updatesChecked() const;
     QQuickWindow* window() const { return window_; }
-    // The first visible item whose accessible name is exactly name.
+    // The first visible item whose accessible name is exactly name, in the
+    // window or in another one (a panel of its own).
     QQuickItem* findByName(const QString& name) const;
     // Every visible item whose accessible name is exactly name, in tree order.
     QList<QQuickItem*> findAllByName(const QString& name) const;
+    static QQuickItem* findByName(QQuickWindow* window, const QString& name);
+    static QList<QQuickItem*> findAllByName(QQuickWindow* window, const QString& name);
 
     std::unique_ptr<QQmlApplicationEngine> engine;
     // What the window's update line asks when it opens: by default an

@@ -68,7 +68,7 @@ KORV_SCENE("error-banner", [](WindowRig& rig) {
         return false;
     static TempDir copy;
     makeCollection(copy.path(), {.sharedFiles = requiredFilesButTwo()});
-    rig.model->add({folderUrl(copy.path())});
+    rig.model->add({fileUrl(copy.path())});
     return messageShown(rig);
 });
 
@@ -82,7 +82,7 @@ KORV_SCENE("import-running", [](WindowRig& rig) {
     makeCollection(copy.path());
     std::filesystem::resize_file(copy / "Data/MEGAFILES.XML", 64ll << 20);
     QSignalSpy progressed(rig.model.get(), &AppModel::progressChanged);
-    rig.model->add({folderUrl(copy.path())});
+    rig.model->add({fileUrl(copy.path())});
     while (!rig.model->progress() || *rig.model->progress() < 0.3) {
         if (!progressed.wait(60000))
             return false;

@@ -4,9 +4,11 @@
 
 #include <QtTest>
 
+#include "FilePaths.h"
 #include "Scenes.h"
 #include "SourcesRig.h"
 
+using namespace korv;
 using namespace korv::test;
 
 namespace {
@@ -37,7 +39,7 @@ KORV_SCENE("sources-ready-with-steam", [](WindowRig& rig) {
 KORV_SCENE("sources-drag-hovering", [](WindowRig& rig) {
     // The drag stays over the zone until the picture is taken.
     static std::vector<std::unique_ptr<Drag>> drags;
-    drags.push_back(std::make_unique<Drag>(rig.window(), QList<QUrl>{folderUrl(slowCollection())}));
+    drags.push_back(std::make_unique<Drag>(rig.window(), QList<QUrl>{fileUrl(slowCollection())}));
     drags.back()->enter(dropZoneCentre(rig));
     return rig.refreshed();
 });
@@ -45,7 +47,7 @@ KORV_SCENE("sources-drag-hovering", [](WindowRig& rig) {
 KORV_SCENE("sources-importing-long-name", [](WindowRig& rig) {
     if (!rig.refreshed())
         return false;
-    Drag drag(rig.window(), {folderUrl(slowCollection())});
+    Drag drag(rig.window(), {fileUrl(slowCollection())});
     drag.enter(dropZoneCentre(rig));
     drag.drop(dropZoneCentre(rig));
     return QTest::qWaitFor([&] { return rig.model->status() == "Copying " + longClassicName; }, 60000);

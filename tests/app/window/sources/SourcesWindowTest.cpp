@@ -172,7 +172,7 @@ void SourcesWindowTest::dragTurnsTheBorder()
     QVERIFY(qAbs(idle.alphaF() - 0.5) < 0.01);
 
     TempDir folder;
-    Drag drag(rig.window(), {folderUrl(folder.path())});
+    Drag drag(rig.window(), {fileUrl(folder.path())});
     drag.enter(zoneCentre(rig));
     QCOMPARE(borderColour(rig), accent());
     drag.move(zoneCentre(rig) + QPointF(10, 10));
@@ -228,8 +228,8 @@ void SourcesWindowTest::dropForwardsLocalFilesOnce()
         }
         const auto folder = folders / item.mid(1).toStdString();
         std::filesystem::create_directories(folder);
-        urls << folderUrl(folder);
-        expected << folderUrl(folder);
+        urls << fileUrl(folder);
+        expected << fileUrl(folder);
     }
     QCOMPARE(expected.size(), forwarded);
     QSignalSpy droppedSignal(find(rig, "dropZone"), SIGNAL(dropped(QVariant)));
@@ -260,8 +260,8 @@ void SourcesWindowTest::dropImportsFromTheFirstCollection()
     makeCollection(folders / "emberis", {.titles = {"EM"}});
     makeCollection(folders / "both");
 
-    dropOnZone(rig, {folderUrl(folders / "empty"), QUrl("https://example.com/copy"),
-                             folderUrl(folders / "emberis"), folderUrl(folders / "both")});
+    dropOnZone(rig, {fileUrl(folders / "empty"), QUrl("https://example.com/copy"),
+                             fileUrl(folders / "emberis"), fileUrl(folders / "both")});
     QVERIFY(waitForMessage(rig));
 
     QCOMPARE(rig.model->message()->text, QString("Added: Emberis. Ready to play."));
@@ -276,7 +276,7 @@ void SourcesWindowTest::busyWhileImporting()
     makeCollectionWithLongName(copy.path(), 96ll << 20);
     QVERIFY(rig.findByName("Choose…"));
 
-    dropOnZone(rig, {folderUrl(copy.path())});
+    dropOnZone(rig, {fileUrl(copy.path())});
 
     // No fraction known yet: the spinner.
     QVERIFY(visible(rig, "busyContent"));
@@ -315,7 +315,7 @@ void SourcesWindowTest::busyWhileMoving()
     QVERIFY(rig.open());
     QVERIFY(rig.installGame());
     TempDir parent;
-    rig.dialog->answer = folderUrl(parent.path());
+    rig.dialog->answer = fileUrl(parent.path());
     struct Seen {
         bool content = false, spinner = false, bar = true, cancel = false;
         QString status;
@@ -389,7 +389,7 @@ void SourcesWindowTest::steamButtonAppearsOnceTheToolIsThere()
 
     writeProgram(program, 0755);
     TempDir empty;
-    dropOnZone(rig, {folderUrl(empty.path())});
+    dropOnZone(rig, {fileUrl(empty.path())});
     QVERIFY(waitForMessage(rig));
     QVERIFY(rig.findByName(steamTitle));
 }
@@ -449,7 +449,7 @@ void SourcesWindowTest::menuDisabledWhileImporting()
     makeCollectionWithLongName(copy.path(), 96ll << 20);
     QVERIFY(rig.findByName("Maintenance")->isEnabled());
 
-    dropOnZone(rig, {folderUrl(copy.path())});
+    dropOnZone(rig, {fileUrl(copy.path())});
     QVERIFY(!rig.findByName("Maintenance")->isEnabled());
     QVERIFY(!chooseMaintenanceEntry(rig, "Show Logs in Finder"));
     QVERIFY(rig.fileManager->shown.isEmpty());
@@ -482,7 +482,7 @@ void SourcesWindowTest::menuReachedByKeyboard()
     QTest::keyClick(rig.window(), Qt::Key_Return);
 
     QTRY_VERIFY(!menu->property("visible").toBool());
-    QCOMPARE(rig.fileManager->shown, QList<QList<QUrl>>{{folderUrl(Places::logs())}});
+    QCOMPARE(rig.fileManager->shown, QList<QList<QUrl>>{{fileUrl(Places::logs())}});
 }
 
 void SourcesWindowTest::menuRevealsFolders_data()
@@ -505,7 +505,7 @@ void SourcesWindowTest::menuRevealsFolders()
 
     QVERIFY(chooseMaintenanceEntry(rig, entry));
 
-    QCOMPARE(rig.fileManager->shown, QList<QList<QUrl>>{{folderUrl(folders.at(entry))}});
+    QCOMPARE(rig.fileManager->shown, QList<QList<QUrl>>{{fileUrl(folders.at(entry))}});
 }
 
 void SourcesWindowTest::showGameFilesFollowsANewLocation()
@@ -514,12 +514,12 @@ void SourcesWindowTest::showGameFilesFollowsANewLocation()
     QVERIFY(rig.open());
     QVERIFY(rig.refreshed());
     TempDir parent;
-    rig.dialog->answer = folderUrl(parent.path());
+    rig.dialog->answer = fileUrl(parent.path());
 
     QVERIFY(chooseMaintenanceEntry(rig, "Keep Game Files On…"));
     QVERIFY(chooseMaintenanceEntry(rig, "Show Game Files in Finder"));
 
-    QCOMPARE(rig.fileManager->shown, QList<QList<QUrl>>{{folderUrl(parent / "Game")}});
+    QCOMPARE(rig.fileManager->shown, QList<QList<QUrl>>{{fileUrl(parent / "Game")}});
     QVERIFY(std::filesystem::is_directory(parent / "Game"));
 }
 

@@ -255,5 +255,5 @@ void SteamSheetTest::theIdleTextFollowsAMovedFolder()
     QVERIFY(!rig.findByName(details(before)));
 }
 
-KORV_MODEL_TEST_MAIN(SteamSheetTest)
+KORV_WINDOW_TEST_MAIN(SteamSheetTest)
 #include "SteamSheetTest.moc"

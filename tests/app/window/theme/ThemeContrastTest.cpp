@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "DarkPalette.h"
-#include "ModelRig.h"
+#include "WindowRig.h"
 #include "QmlModule.h"
 
 using namespace korv;
@@ -114,5 +114,5 @@ void ThemeContrastTest::followsThePalette()
     QVERIFY(role("green") != lightGreen);
 }
 
-KORV_MODEL_TEST_MAIN(ThemeContrastTest)
+KORV_WINDOW_TEST_MAIN(ThemeContrastTest)
 #include "ThemeContrastTest.moc"
