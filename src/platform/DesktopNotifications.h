@@ -17,8 +17,7 @@ class DesktopNotifications : public QObject {
 public:
     // appName: who notifies; desktopId: the desktop entry (and icon name);
     // clicked: what a click on a notification does.
-    DesktopNotifications(QString appName, QString desktopId, std::function<void()> clicked,
-                         QObject* parent = nullptr);
+    DesktopNotifications(QString appName, QString desktopId, std::function<void()> clicked, QObject* parent = nullptr);
 
     // Returns at once; the service is asked in the background.
     void notify(const QString& summary, const QString& body);

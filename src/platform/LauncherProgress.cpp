@@ -25,8 +25,8 @@ void LauncherProgress::clear()
 
 void LauncherProgress::send(const QVariantMap& properties)
 {
-    QDBusMessage update =
-        QDBusMessage::createSignal(path_, QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
+    QDBusMessage update = QDBusMessage::createSignal(path_, QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                                                     QStringLiteral("Update"));
     update << appUri_ << properties;
     QDBusConnection::sessionBus().send(update);
 }

@@ -31,7 +31,8 @@ bool SingleInstance::claim()
     if (!owned.isValid() || owned.value() == QDBusConnectionInterface::ServiceRegistered)
         return true;
     bus.unregisterObject(path_);
-    QDBusMessage activate = QDBusMessage::createMethodCall(name_, path_, applicationInterface, QStringLiteral("Activate"));
+    QDBusMessage activate =
+        QDBusMessage::createMethodCall(name_, path_, applicationInterface, QStringLiteral("Activate"));
     activate << QVariantMap();
     bus.call(activate);
     return false;

@@ -1,10 +1,10 @@
 // Renders the application's SVG icon to a square PNG of a given size, for
 // the desktop's icon theme: render-icon SVG SIZE PNG
+#include <cstdio>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <cstdio>
 
 int main(int argc, char** argv)
 {

@@ -21,8 +21,8 @@ class LongWorkReporter : public QObject {
     Q_OBJECT
 
 public:
-    LongWorkReporter(AppModel& model, QWindow& window, LauncherProgress& launcher,
-                     DesktopNotifications& notifications, QObject* parent = nullptr);
+    LongWorkReporter(AppModel& model, QWindow& window, LauncherProgress& launcher, DesktopNotifications& notifications,
+                     QObject* parent = nullptr);
 
 private:
     bool working() const { return model_.status() || model_.steamRunning(); }

@@ -95,8 +95,7 @@ ModelRig::~ModelRig()
     if (model && model->status()) {
         QSignalSpy ended(model.get(), &AppModel::statusChanged);
         model->cancelImport();
-        while (model->status() && ended.wait(60000)) {
-        }
+        while (model->status() && ended.wait(60000)) {}
     }
     model.reset();
     // What still runs ends before its folders are cleared.

@@ -139,13 +139,13 @@ void useStandInDownloader(const std::filesystem::path& depot);
 
 // A Qt Test main with an application object of the given class, whose
 // process never sees the real home folder.
-#define KORV_TEST_MAIN_WITH(ApplicationClass, TestClass)      \
-    int main(int argc, char** argv)                           \
-    {                                                         \
-        korv::test::TempDir home;                             \
-        korv::test::isolateProcess(home.path());              \
-        ApplicationClass application(argc, argv);             \
-        TestClass test;                                       \
-        return QTest::qExec(&test, argc, argv);               \
+#define KORV_TEST_MAIN_WITH(ApplicationClass, TestClass)                                                               \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        korv::test::TempDir home;                                                                                      \
+        korv::test::isolateProcess(home.path());                                                                       \
+        ApplicationClass application(argc, argv);                                                                      \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }
 #define KORV_MODEL_TEST_MAIN(TestClass) KORV_TEST_MAIN_WITH(QGuiApplication, TestClass)

@@ -28,6 +28,7 @@ Popup {
     }
 
     contentItem: ColumnLayout {
+        objectName: "steamSheetContent"
         spacing: Theme.sheetSpacing
 
         Label {

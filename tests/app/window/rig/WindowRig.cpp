@@ -1,10 +1,10 @@
 #include "WindowRig.h"
 
 #include <QAccessible>
+#include <QQmlEngine>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
-#include <QQmlEngine>
 #include <QtTest>
 
 #include "QmlModule.h"
@@ -82,10 +82,13 @@ bool WindowRig::updatesChecked() const
 {
     QObject* line = window_ ? window_->findChild<QObject*>(QStringLiteral("updateStatus")) : nullptr;
     auto* updates = line ? line->property("updates").value<AppUpdateModel*>() : nullptr;
-    return updates && QTest::qWaitFor([updates] {
-        const auto status = updates->status();
-        return status != AppUpdateModel::Status::Idle && status != AppUpdateModel::Status::Checking;
-    }, 10000);
+    return updates && QTest::qWaitFor(
+                          [updates] {
+                              const auto status = updates->status();
+                              return status != AppUpdateModel::Status::Idle &&
+                                     status != AppUpdateModel::Status::Checking;
+                          },
+                          10000);
 }
 
 bool WindowRig::checkUpdates(const AppUpdateModel::Options& options)

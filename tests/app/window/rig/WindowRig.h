@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include <QList>
 #include <QApplication>
+#include <QList>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>

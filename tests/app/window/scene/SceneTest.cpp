@@ -55,7 +55,10 @@ QList<QPair<QString, QStringList>> menus(QQuickWindow* window)
     return read;
 }
 
-QQuickWindow* aboutPanel(WindowRig& rig) { return rig.window()->findChild<QQuickWindow*>(QStringLiteral("aboutPanel")); }
+QQuickWindow* aboutPanel(WindowRig& rig)
+{
+    return rig.window()->findChild<QQuickWindow*>(QStringLiteral("aboutPanel"));
+}
 
 // Opens the window in front.
 bool openActive(WindowRig& rig)

@@ -58,9 +58,8 @@ KORV_SCENE("almost-ready", [](WindowRig& rig) {
 
 KORV_SCENE("both-ready", [](WindowRig& rig) { return rig.installGame(); });
 
-KORV_SCENE("one-ready-without-videos", [](WindowRig& rig) {
-    return rig.layOutGameFiles({.titles = {"SY"}, .movies = false});
-});
+KORV_SCENE("one-ready-without-videos",
+           [](WindowRig& rig) { return rig.layOutGameFiles({.titles = {"SY"}, .movies = false}); });
 
 // An import of a copy that lacks shared files: a banner of three lines.
 KORV_SCENE("error-banner", [](WindowRig& rig) {
@@ -102,6 +101,5 @@ KORV_SCENE("game-running", [](WindowRig& rig) {
     return rig.model->gameRunning();
 });
 
-KORV_SCENE("update-available", [](WindowRig& rig) {
-    return rig.installGame() && rig.checkUpdates(newerReleaseFeed());
-});
+KORV_SCENE("update-available",
+           [](WindowRig& rig) { return rig.installGame() && rig.checkUpdates(newerReleaseFeed()); });

@@ -4,8 +4,8 @@
 // in a file of its own. Fails when a scene cannot be prepared, or when at
 // the minimum size a piece of the content lies outside the window where
 // nothing scrolls to it.
-#include <QDir>
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QPalette>
 #include <QQuickItem>
@@ -36,7 +36,8 @@ bool scrollsVertically(const QQuickItem* item)
 QString describe(const QQuickItem* item)
 {
     const QVariant text = item->property("text");
-    return QString("%1 \"%2\"").arg(item->metaObject()->className(), text.isValid() ? text.toString() : item->objectName());
+    return QString("%1 \"%2\"")
+        .arg(item->metaObject()->className(), text.isValid() ? text.toString() : item->objectName());
 }
 
 // The visible items below item that stick out of bounds: entirely, or only
@@ -93,7 +94,10 @@ bool render(const Scene& scene, QSize size, const QString& paletteName, const QD
     return ok;
 }
 
-korv::AppUpdateModel::Options feed(const QString& path) { return {.feed = feedServer->url(path), .runningVersion = "1.2.0"}; }
+korv::AppUpdateModel::Options feed(const QString& path)
+{
+    return {.feed = feedServer->url(path), .runningVersion = "1.2.0"};
+}
 
 }  // namespace
 

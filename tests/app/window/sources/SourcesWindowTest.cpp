@@ -4,9 +4,10 @@
 
 #include <QAccessible>
 #include <QColor>
-#include <QJSValue>
 #include <QGuiApplication>
+#include <QJSValue>
 #include <QPalette>
+#include <QQmlComponent>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -20,12 +21,23 @@ using namespace korv::test;
 namespace {
 
 const QString looking = QStringLiteral("Looking for the Lumivar Collection…");
-const QString cancelled = QStringLiteral("The import was cancelled. What was copied is kept; add the game again to finish.");
+const QString cancelled =
+    QStringLiteral("The import was cancelled. What was copied is kept; add the game again to finish.");
 const QString steamTitle = QStringLiteral("Sign in with Steam…");
-const QStringList menuEntries{"Keep Game Files On…", "Show Game Files in Finder", "Show Saved Games in Finder",
-                              "Show Logs in Finder", "", "Remove Copied Game Files…"};
+const QStringList menuEntries{
+    "Keep Game Files On…",      "Show Game Files in Finder", "Show Saved Games in Finder", "Show Logs in Finder", "",
+    "Remove Copied Game Files…"};
 
-QColor accent() { return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight); }
+// The theme's accent: the palette's highlight, deepened for legibility.
+QColor accent(const WindowRig& rig)
+{
+    QQmlComponent component(rig.engine.get());
+    component.setData("import QtQml\nimport KorrathLumivar\nQtObject { readonly property QtObject theme: Theme }",
+                      QUrl());
+    const std::unique_ptr<QObject> reader(component.create());
+    QObject* theme = reader ? reader->property("theme").value<QObject*>() : nullptr;
+    return theme ? theme->property("accent").value<QColor>() : QColor();
+}
 
 QColor borderColour(const WindowRig& rig)
 {
@@ -168,20 +180,20 @@ void SourcesWindowTest::dragTurnsTheBorder()
     QVERIFY(rig.open());
     QVERIFY(rig.refreshed());
     const QColor idle = borderColour(rig);
-    QVERIFY(idle != accent());
+    QVERIFY(idle != accent(rig));
     QVERIFY(qAbs(idle.alphaF() - 0.5) < 0.01);
 
     TempDir folder;
     Drag drag(rig.window(), {fileUrl(folder.path())});
     drag.enter(zoneCentre(rig));
-    QCOMPARE(borderColour(rig), accent());
+    QCOMPARE(borderColour(rig), accent(rig));
     drag.move(zoneCentre(rig) + QPointF(10, 10));
-    QCOMPARE(borderColour(rig), accent());
+    QCOMPARE(borderColour(rig), accent(rig));
     drag.leave();
     QCOMPARE(borderColour(rig), idle);
 
     drag.enter(zoneCentre(rig));
-    QCOMPARE(borderColour(rig), accent());
+    QCOMPARE(borderColour(rig), accent(rig));
     drag.drop(zoneCentre(rig));
     QCOMPARE(borderColour(rig), idle);
 }
@@ -260,8 +272,8 @@ void SourcesWindowTest::dropImportsFromTheFirstCollection()
     makeCollection(folders / "emberis", {.titles = {"EM"}});
     makeCollection(folders / "both");
 
-    dropOnZone(rig, {fileUrl(folders / "empty"), QUrl("https://example.com/copy"),
-                             fileUrl(folders / "emberis"), fileUrl(folders / "both")});
+    dropOnZone(rig, {fileUrl(folders / "empty"), QUrl("https://example.com/copy"), fileUrl(folders / "emberis"),
+                     fileUrl(folders / "both")});
     QVERIFY(waitForMessage(rig));
 
     QCOMPARE(rig.model->message()->text, QString("Added: Emberis. Ready to play."));
@@ -332,7 +344,8 @@ void SourcesWindowTest::busyWhileMoving()
     if (!rig.model->message())
         QVERIFY(waitForMessage(rig));
 
-    QCOMPARE(rig.model->message()->text, "The game files are now in " + QString::fromStdString((parent / "Game").string()) + ".");
+    QCOMPARE(rig.model->message()->text,
+             "The game files are now in " + QString::fromStdString((parent / "Game").string()) + ".");
     QVERIFY(seen.content);
     QVERIFY(seen.spinner);
     QVERIFY(!seen.bar);

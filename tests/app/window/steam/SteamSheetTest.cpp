@@ -38,11 +38,23 @@ void collectButtons(QQuickItem* item, std::vector<std::pair<qreal, QQuickItem*>>
         collectButtons(child, found);
 }
 
-// The visible buttons, left to right.
+QQuickItem* itemNamed(QQuickItem* item, const QString& name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = itemNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The visible buttons of the sheet, left to right.
 std::vector<QQuickItem*> buttons(const WindowRig& rig)
 {
     std::vector<std::pair<qreal, QQuickItem*>> found;
-    collectButtons(rig.window()->contentItem(), found);
+    if (QQuickItem* sheet = itemNamed(rig.window()->contentItem(), QStringLiteral("steamSheetContent")))
+        collectButtons(sheet, found);
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<QQuickItem*> items;
     for (const auto& [x, item] : found)
