@@ -35,7 +35,8 @@ TEST(ImportCommand, SummaryListsReadyKeysAndMissingFiles)
 {
     EXPECT_EQ(ImportCommand::summary(GameState{.missing = {}, .any = true, .installed = {"SY", "EM"}, .videos = {}}),
               "ready\tEM,SY\nmissing\t");
-    EXPECT_EQ(ImportCommand::summary(GameState{.missing = {"CONFIG.MEG", "MUSIC.MEG"}, .any = true, .installed = {"EM"}, .videos = {}}),
+    EXPECT_EQ(ImportCommand::summary(
+                  GameState{.missing = {"CONFIG.MEG", "MUSIC.MEG"}, .any = true, .installed = {"EM"}, .videos = {}}),
               "ready\t\nmissing\tCONFIG.MEG,MUSIC.MEG");
     EXPECT_EQ(ImportCommand::summary(GameState{.missing = {}, .any = true, .installed = {"SY"}, .videos = {}}),
               "ready\tSY\nmissing\t");
@@ -59,8 +60,8 @@ TEST(ImportCommand, FullDiskEndsWithOneErrorLineAndKeepsTheOldFile)
     std::ostringstream out;
     ImportCommand::run({copy}, out, [](const fs::path&) { return 1'000'000'000'000LL; });
     EXPECT_EQ(out.str(), "progress\t0.250 CONFIG.MEG\n"
-              "error\tTEXTURES_EM_SRGB.MEG could not be copied: No space left on device\n"
-              "ready\t\nmissing\t\n");
+                         "error\tTEXTURES_EM_SRGB.MEG could not be copied: No space left on device\n"
+                         "ready\t\nmissing\t\n");
     EXPECT_EQ(test::readFile(dir / "parent/Game/Data/TEXTURES_EM_SRGB.MEG"), "old");
 }
 

@@ -1,15 +1,15 @@
 // The import mode against hostile copies, concurrent runs, readers that go
 // away and power cuts, run the way a script would run it.
 #include <fcntl.h>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <map>
-#include <regex>
-#include <set>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 
 #include "ImportRun.h"
 #include "ImportSupport.h"
@@ -28,10 +28,7 @@ const std::string busy =
     "The game files are being changed by another run of Korrath Lumivar for Mac. Try again when it has finished.";
 
 // The lines before the closing "ready" and "missing" lines.
-std::string runLines(const std::string& out)
-{
-    return out.substr(0, out.find("ready\t"));
-}
+std::string runLines(const std::string& out) { return out.substr(0, out.find("ready\t")); }
 
 void makeSocket(const fs::path& path)
 {
@@ -174,8 +171,7 @@ TEST(ImportGuard, TheWalkNeverEntersTheProgramsOwnFolders)
             test::writeFile(setup.dir / "home/.config/Korrath Lumivar/Korrath Lumivar for Mac.conf",
                             "[General]\nGameFilesFolder=" + (setup.dir / c.gameParent).string() + "\n");
         EXPECT_EQ(runLines(runImport(setup).out).find("error"), std::string::npos) << c.what;
-        EXPECT_EQ(runLines(runImport(setup).out), "done\tEmberis\nnote\tEverything was already in place.\n")
-            << c.what;
+        EXPECT_EQ(runLines(runImport(setup).out), "done\tEmberis\nnote\tEverything was already in place.\n") << c.what;
     }
 }
 
@@ -203,9 +199,10 @@ TEST(ImportGuard, FreeSpaceIsMeasuredWhereTheGameFilesGo)
     sizeFiles(setup.copy, {});
     fs::resize_file(setup.copy / "Data/TEXTURES_EM_SRGB.MEG", 3'000'000'000);
     auto result = runImport(setup);
-    EXPECT_EQ(runLines(result.out),
-              "error\tThere is not enough room: 3.0 GB is needed and 0.0 GB is free. Free some space, or choose another "
-              "drive (Maintenance, Keep Game Files On\u2026).\n");
+    EXPECT_EQ(
+        runLines(result.out),
+        "error\tThere is not enough room: 3.0 GB is needed and 0.0 GB is free. Free some space, or choose another "
+        "drive (Maintenance, Keep Game Files On\u2026).\n");
 }
 
 TEST(ImportGuard, ASystemErrorDuringACopyNamesTheFile)
@@ -215,7 +212,8 @@ TEST(ImportGuard, ASystemErrorDuringACopyNamesTheFile)
     sizeFiles(setup.copy, {{"CONFIG.MEG", 30}});
     test::writeFile(setup.data / "CONFIG.MEG/INSIDE.TXT", "a folder where the file goes");
     auto result = runImport(setup);
-    EXPECT_EQ(runLines(result.out), "progress\t1.000 CONFIG.MEG\nerror\tCONFIG.MEG could not be copied: Is a directory\n");
+    EXPECT_EQ(runLines(result.out),
+              "progress\t1.000 CONFIG.MEG\nerror\tCONFIG.MEG could not be copied: Is a directory\n");
 }
 
 // What the traced program did to its files, in order.
@@ -227,10 +225,7 @@ struct Trace {
     long long done = -1;  // line of the first "done" line written
 };
 
-std::string folderOf(const std::string& path)
-{
-    return path.substr(0, path.rfind('/'));
-}
+std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
 // A side file's data is on the disk once its writeback has been waited for
 // and an fdatasync (committing the journal and flushing the device's cache)

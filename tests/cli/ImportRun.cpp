@@ -1,13 +1,13 @@
 #include "ImportRun.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "ImportSupport.h"
 
@@ -97,8 +97,7 @@ RunResult RunningImport::finish()
         result.out.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
     result.out.erase(0, std::min(filler_, result.out.size()));
     int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {}
     pid_ = -1;
     if (WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);

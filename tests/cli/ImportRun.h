@@ -1,10 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 #include "TestSupport.h"
@@ -22,6 +22,7 @@ struct ImportSetup {
         auto environment = isolatedEnvironment(dir.path());
         environment["KORV_HOME"] = (dir / "korv").string();
         environment["LC_ALL"] = "de_DE.UTF-8";
+        environment["LOCPATH"] = germanLocales().string();
         return environment;
     }();
 };

@@ -6,7 +6,9 @@ import KorrathLumivar
 // The window's content, top to bottom: who the application is, what is
 // installed, the last action's result, where game files come from and the
 // maintenance menu; with the Steam sheet and the removal confirmation.
-Item {
+// The sections scroll when the window is too short for them; the footer
+// stays at the bottom, always in reach.
+Rectangle {
     id: content
 
     required property AppModel model
@@ -15,37 +17,80 @@ Item {
     // True while the removal confirmation is shown.
     property bool confirmRemove: false
 
+    color: Theme.background
+    Component.onCompleted: Theme.applyPalette(content)
+
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: Theme.windowMargin
-        spacing: Theme.sectionSpacing
+        spacing: 0
 
-        Header {
+        Flickable {
+            id: scroller
+            objectName: "sectionsScroller"
             Layout.fillWidth: true
-        }
-        StatusCard {
-            Layout.fillWidth: true
-            model: content.model
-        }
-        Banner {
-            Layout.fillWidth: true
-            visible: content.model.message !== undefined
-            message: content.model.message
-            onCloseRequested: content.model.clearMessage()
-        }
-        SourcesSection {
-            Layout.fillWidth: true
-            model: content.model
-            dropTargeted: content.dropTargeted
-            onDropTargetedChanged: content.dropTargeted = dropTargeted
-        }
-        Item {
             Layout.fillHeight: true
+            contentWidth: width
+            contentHeight: sections.implicitHeight + Theme.windowMargin + Theme.sectionSpacing
+            boundsBehavior: Flickable.StopAtBounds
+            clip: contentHeight > height
+            ScrollBar.vertical: ScrollBar {
+                policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            }
+
+            ColumnLayout {
+                id: sections
+                x: Theme.windowMargin
+                y: Theme.windowMargin
+                width: scroller.width - 2 * Theme.windowMargin
+                spacing: Theme.sectionSpacing
+
+                Header {
+                    Layout.fillWidth: true
+                }
+                StatusCard {
+                    Layout.fillWidth: true
+                    model: content.model
+                }
+                Banner {
+                    Layout.fillWidth: true
+                    visible: content.model.message !== undefined
+                    error: visible && content.model.message.kind === Message.Error
+                    text: visible ? content.model.message.text : ""
+                    onCloseRequested: content.model.clearMessage()
+                }
+                SourcesSection {
+                    Layout.fillWidth: true
+                    model: content.model
+                    onDropTargetedChanged: content.dropTargeted = dropTargeted
+                }
+            }
         }
         Footer {
             Layout.fillWidth: true
+            Layout.leftMargin: Theme.windowMargin
+            Layout.rightMargin: Theme.windowMargin
+            Layout.bottomMargin: Theme.windowMargin
             model: content.model
             onRemoveRequested: content.confirmRemove = true
+        }
+    }
+
+    // Brings the control that takes the keyboard focus into view.
+    Connections {
+        target: content.Window.window
+        function onActiveFocusItemChanged() {
+            const item = content.Window.activeFocusItem
+            let ancestor = item
+            while (ancestor && ancestor !== scroller.contentItem)
+                ancestor = ancestor.parent
+            if (!ancestor)
+                return
+            const top = item.mapToItem(scroller.contentItem, 0, 0).y
+            const bottom = top + item.height
+            if (top < scroller.contentY)
+                scroller.contentY = Math.max(0, top - Theme.sectionSpacing)
+            else if (bottom > scroller.contentY + scroller.height)
+                scroller.contentY = Math.min(scroller.contentHeight - scroller.height, bottom + Theme.sectionSpacing - scroller.height)
         }
     }
 

@@ -27,6 +27,6 @@ std::string summary(const GameState& state);
 // written as "\\", "\t" and "\n", so no name can end a field or a line.
 // Neither SIGPIPE nor an error writing to out stops the import.
 void run(const std::vector<std::filesystem::path>& folders, std::ostream& out,
-         const Importer::FreeSpaceProbe& freeSpace = korv::freeSpace);
+         const FreeSpaceProbe& freeSpace = korv::freeSpace);
 
 }  // namespace korv::ImportCommand

@@ -2,6 +2,12 @@
 
 namespace korv::AppInfo {
 
+const std::string& displayName()
+{
+    static const std::string name = "Korrath Lumivar for Mac";
+    return name;
+}
+
 std::string version()
 {
     std::string value = KORV_VERSION;

@@ -4,6 +4,9 @@
 
 namespace korv::AppInfo {
 
+// The program's name as the user reads it.
+const std::string& displayName();
+
 // The release version of this build; "development" when none was set.
 std::string version();
 

@@ -1,8 +1,8 @@
 #include "gamedata/GameFilesLock.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <cerrno>
 #include <system_error>
 
 #include "gamedata/Places.h"

@@ -1,8 +1,8 @@
 #include "importer/FileCopy.h"
 
-#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <algorithm>
 #include <system_error>
 
 #include "importer/ChunkMover.h"

@@ -1,10 +1,10 @@
 #include "importer/FileDelivery.h"
 
-#include <cerrno>
 #include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
 #include <iterator>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "importer/ImportTexts.h"
@@ -34,11 +34,9 @@ void check(int result)
 void waitForWriteback(int fd)
 {
     int result;
-    while ((result = sync_file_range(fd, 0, 0,
-                                     SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                         SYNC_FILE_RANGE_WAIT_AFTER)) != 0 &&
-           errno == EINTR) {
-    }
+    while ((result = sync_file_range(
+                fd, 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER)) != 0 &&
+           errno == EINTR) {}
     if (result != 0 && errno != ENOSYS && errno != EINVAL && errno != ESPIPE && errno != EOPNOTSUPP)
         check(result);
 }
@@ -46,8 +44,7 @@ void waitForWriteback(int fd)
 void dataToDisk(int fd)
 {
     int result;
-    while ((result = fdatasync(fd)) != 0 && errno == EINTR) {
-    }
+    while ((result = fdatasync(fd)) != 0 && errno == EINTR) {}
     check(result);
 }
 
@@ -89,10 +86,7 @@ FileDelivery::~FileDelivery()
 }
 
 // Side files are named by a counter, so two waiting copies never share a name.
-fs::path FileDelivery::sideFile() const
-{
-    return sideFolder_ / std::to_string(nextSide_);
-}
+fs::path FileDelivery::sideFile() const { return sideFolder_ / std::to_string(nextSide_); }
 
 void FileDelivery::add(CopiedFile file, long long size)
 {

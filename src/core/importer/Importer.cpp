@@ -39,10 +39,7 @@ bool present(const fs::path& path)
 // A download that stopped or failed leaves its working folder behind, and
 // it creates files at full size before their data arrives: while that
 // folder is there, a file's size says nothing about its content.
-bool sizesCanBeTrusted()
-{
-    return !present(Places::gameFolder() / ".DepotDownloader");
-}
+bool sizesCanBeTrusted() { return !present(Places::gameFolder() / ".DepotDownloader"); }
 
 // Probes each destination by name within its folder. The plan lists a
 // folder's files one after another, so the folder stays open for them.
@@ -149,8 +146,8 @@ void Importer::copyAll(const std::vector<CopyItem>& items, long long total)
                 copied += chunk;
                 report_(static_cast<double>(copied) / static_cast<double>(std::max(total, 1LL)), name);
             };
-            delivery.add(copyFile(item, delivery.sideFile(), progress, [this] { return cancelled(); }, writeBehind),
-                         item.size);
+            auto stopped = [this] { return cancelled(); };
+            delivery.add(copyFile(item, delivery.sideFile(), progress, stopped, writeBehind), item.size);
         }
     } catch (...) {
         // What was copied completely is kept.
@@ -172,15 +169,9 @@ bool Importer::cancelled() const
     return cancelled_;
 }
 
-const std::vector<std::string>& Importer::done() const
-{
-    return done_;
-}
+const std::vector<std::string>& Importer::done() const { return done_; }
 
-const std::vector<std::string>& Importer::notes() const
-{
-    return notes_;
-}
+const std::vector<std::string>& Importer::notes() const { return notes_; }
 
 std::optional<fs::path> Importer::child(const fs::path& folder, const std::string& name)
 {

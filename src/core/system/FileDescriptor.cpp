@@ -1,8 +1,8 @@
 #include "system/FileDescriptor.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 
 namespace korv {

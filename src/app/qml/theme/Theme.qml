@@ -2,10 +2,13 @@ pragma Singleton
 import QtQuick
 
 // The one place for sizes, colours and spacings; pieces never hard-code one.
+// Colours follow the palette the desktop gives the application (and any
+// palette set on it later), light or dark.
 QtObject {
     id: theme
 
     readonly property SystemPalette palette: SystemPalette { colorGroup: SystemPalette.Active }
+    readonly property SystemPalette disabledPalette: SystemPalette { colorGroup: SystemPalette.Disabled }
     // Dark when the window's text is lighter than its background.
     readonly property bool dark: palette.windowText.hslLightness > palette.window.hslLightness
 
@@ -13,6 +16,7 @@ QtObject {
     // A FontMetrics starts from the application's font: the system's.
     readonly property FontMetrics systemFont: FontMetrics {}
     readonly property real bodySize: systemFont.font.pointSize > 0 ? systemFont.font.pointSize : 10
+    readonly property real titleSize: bodySize * 22 / 13
     readonly property font largeTitle: Qt.font({ pointSize: bodySize * 26 / 13, weight: Font.Bold })
     readonly property font title2: Qt.font({ pointSize: bodySize * 17 / 13, weight: Font.Bold })
     readonly property font headline: Qt.font({ pointSize: bodySize, weight: Font.DemiBold })
@@ -20,30 +24,153 @@ QtObject {
     readonly property font callout: Qt.font({ pointSize: bodySize * 12 / 13 })
     readonly property font calloutSemibold: Qt.font({ pointSize: bodySize * 12 / 13, weight: Font.DemiBold })
     readonly property font caption: Qt.font({ pointSize: bodySize * 10 / 13 })
+    // Icons beside text are drawn a little larger than the text, as on the Mac.
+    readonly property real iconScale: 1.2
+    // The About panel's credits: 11 points on the Mac's scale.
+    readonly property font credits: fontOfSize(bodySize * 11 / 13)
 
-    // Colour roles from the platform's palette.
+    // Qt.font() keeps whole points only; a size set afterwards keeps its
+    // fraction.
+    function fontOfSize(pointSize) {
+        const font = Qt.font({ weight: Font.Normal })
+        font.pointSize = pointSize
+        return font
+    }
+
+    // Colour roles from the palette.
     readonly property color primary: palette.windowText
     readonly property color secondary: Qt.tint(palette.window, Qt.alpha(palette.windowText, 0.72))
+    readonly property color separator: Qt.alpha(palette.windowText, 0.18)
     readonly property color quaternaryFill: Qt.alpha(palette.windowText, 0.08)
-    readonly property color accent: palette.highlight
+    readonly property color highlightedText: palette.highlightedText
     readonly property color label: palette.windowText
     readonly property color background: palette.window
+    // Links in the accent colour, as on the Mac.
+    readonly property color link: legibleOn(palette.highlight, palette.window)
+    // The accent-filled button: the palette's highlight, deepened where its
+    // own text would not stand out against it.
+    readonly property color accentText: palette.highlightedText
+    readonly property color accent: legibleOn(palette.highlight, palette.highlightedText)
+    readonly property color accentPressed: Qt.darker(accent, 1.15)
+    readonly property color disabledFill: Qt.tint(cardBackground, Qt.alpha(palette.windowText, 0.08))
+    readonly property color focusRing: palette.highlight
 
     // Named colours, a darker shade on light backgrounds and a lighter one
     // on dark, so that text in them stays legible on both.
-    readonly property color green: dark ? "#5fd47a" : "#1d7a35"
-    readonly property color orange: dark ? "#ffb340" : "#a35200"
-    readonly property color red: dark ? "#ff7a70" : "#c0261c"
-    readonly property color blue: dark ? "#6cb4ff" : "#0a5cc2"
-    // The update badge's amber: sRGB 0.96, 0.73, 0.34.
+    readonly property color green: dark ? "#5fd47a" : "#1a6e30"
+    readonly property color orange: dark ? "#ffb340" : "#9a4d00"
+    readonly property color red: dark ? "#ff7a70" : "#b3231a"
+    readonly property color blue: dark ? "#6cb4ff" : "#0a55b3"
+    // The update badge's amber: sRGB 0.96, 0.73, 0.34, for its glow, fill
+    // and border. Its text and icon use it as it is on dark backgrounds; on
+    // light ones that amber is too pale to read, so they take a deep amber.
     readonly property color amber: Qt.rgba(0.96, 0.73, 0.34, 1)
+    readonly property color amberText: dark ? amber : "#7a4f00"
 
-    // Spacings and radii.
+    // The opaque backgrounds text is drawn on.
+    readonly property color cardBackground: Qt.tint(background, Qt.alpha(quaternaryFill, quaternaryFill.a * 0.5))
+    readonly property color errorBackground: Qt.tint(background, Qt.alpha(red, 0.1))
+    readonly property color infoBackground: Qt.tint(background, Qt.alpha(blue, 0.1))
+    readonly property color badgeBackground: Qt.tint(background, Qt.alpha(amber, 0.12))
+
+    // Spacings, insets and radii.
     readonly property int windowMargin: 24
     readonly property int sectionSpacing: 16
+    readonly property int headerSpacing: 4
+    readonly property int linkSpacing: 16
     readonly property int cardPadding: 16
     readonly property int cardSpacing: 12
     readonly property int cardRadius: 12
+    readonly property int rowSpacing: 16
+    readonly property int rowTextSpacing: 2
+    readonly property int labelSpacing: 6
     readonly property int bannerPadding: 12
+    readonly property int bannerSpacing: 8
     readonly property int bannerRadius: 10
+    // Between the controls of a row, as the platform spaces them.
+    readonly property int controlSpacing: 8
+    readonly property int smallControlSize: 16
+
+    // The Steam sheet: fixed width, its height follows the step.
+    readonly property int sheetWidth: 460
+    readonly property int sheetPadding: 24
+    readonly property int sheetSpacing: 14
+    readonly property int sheetRadius: 10
+    readonly property int qrCodeSize: 240
+
+    readonly property int statusLineSpacing: 8
+    readonly property int playLabelWidth: 90
+    readonly property int buttonRadius: 6
+    readonly property int largeButtonHorizontalPadding: 14
+    readonly property int largeButtonVerticalPadding: 7
+    readonly property int badgeHorizontalPadding: 10
+    readonly property int badgeVerticalPadding: 5
+    readonly property int miniIndicatorSize: Math.round(bodySize * 1.3)
+
+    // The update badge's glow: strong and weak, and how long one way takes.
+    readonly property real strongGlowOpacity: 0.65
+    readonly property real strongGlowRadius: 8
+    readonly property real weakGlowOpacity: 0.2
+    readonly property real weakGlowRadius: 3
+    readonly property int glowPulseDuration: 1500
+
+    // WCAG's relative luminance and contrast ratio.
+    function luminance(colour) {
+        const linear = c => c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4)
+        return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b)
+    }
+    function contrast(a, b) {
+        const la = luminance(a), lb = luminance(b)
+        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+    }
+    // colour, darkened (or lightened, against a dark partner) step by step
+    // until it reaches 4.5:1 against partner.
+    function legibleOn(colour, partner) {
+        let result = Qt.color(colour)
+        const lighten = luminance(partner) < 0.18
+        for (let step = 0; step < 20 && contrast(result, partner) < 4.5; ++step)
+            result = lighten ? Qt.lighter(result, 1.08) : Qt.darker(result, 1.08)
+        return result
+    }
+
+    // Hands the palette to the controls below item, so that they follow the
+    // desktop whatever the style's own palette is.
+    // Each control palette role with the system palette role it takes.
+    readonly property var paletteRoles: ({
+        alternateBase: "alternateBase", base: "base", button: "button", buttonText: "buttonText",
+        dark: "dark", highlight: "highlight", highlightedText: "highlightedText", light: "light",
+        mid: "mid", midlight: "midlight", placeholderText: "placeholderText", shadow: "shadow",
+        text: "text", window: "window", windowText: "windowText",
+        toolTipBase: "base", toolTipText: "text", link: "highlight", linkVisited: "highlight"
+    })
+    function applyPalette(item) {
+        for (const [role, source] of Object.entries(paletteRoles)) {
+            item.palette[role] = Qt.binding(() => palette[source])
+            item.palette.disabled[role] = Qt.binding(() => disabledPalette[source])
+        }
+    }
+
+    // The sources section and its drop zone.
+    readonly property int sourcesSpacing: 8
+    readonly property int dividerPadding: 4
+    readonly property int dropZoneHeight: 120
+    readonly property int dropZoneRadius: 12
+    readonly property int dropZoneBorderWidth: 2
+    readonly property int dropZoneDash: 6
+    readonly property color dropZoneIdleBorder: Qt.alpha(secondary, 0.5)
+    readonly property int dropZoneBusySpacing: 8
+    readonly property int dropZoneBusyPadding: 24
+    readonly property int dropZoneIdleSpacing: 6
+    readonly property int dropZoneIdlePadding: 14
+    readonly property int buttonSpacing: 8
+    readonly property int smallSpinner: 20
+    readonly property int progressRadius: 2
+    readonly property int dialogWidth: 380
+
+    readonly property int aboutWidth: 380
+    readonly property int aboutMargin: 20
+    readonly property int aboutSpacing: 8
+    readonly property int aboutIconSize: 64
+    // Between a menu item's title and its shortcut.
+    readonly property int menuShortcutSpacing: 24
 }

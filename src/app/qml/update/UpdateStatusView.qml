@@ -1,6 +1,61 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import KorrathLumivar
 
-// Whether a newer release exists, checked once when first shown.
-Item {
+// Whether a newer release exists: checked once when first shown, then on
+// request. One accessibility element that holds its items.
+RowLayout {
+    id: line
+
+    // Owned by the line; a test may hand it one with its own feed.
+    property AppUpdateModel updates: AppUpdateModel {}
+
+    readonly property int status: updates.status
+    readonly property bool offersCheck: status === AppUpdateModel.Idle || status === AppUpdateModel.Current
+                                        || status === AppUpdateModel.Unavailable
+    readonly property string outcome: status === AppUpdateModel.Current ? "Up to date"
+                                    : status === AppUpdateModel.Unavailable ? "Couldn’t check" : ""
+
+    spacing: Theme.statusLineSpacing
+    Accessible.role: Accessible.Grouping
+    Accessible.name: "Updates"
+
+    BusyIndicator {
+        visible: line.status === AppUpdateModel.Checking
+        running: visible
+        implicitWidth: Theme.miniIndicatorSize
+        implicitHeight: Theme.miniIndicatorSize
+        padding: 0
+        Accessible.ignored: true
+    }
+    Label {
+        visible: line.status === AppUpdateModel.Checking
+        text: "Checking for updates…"
+        font: Theme.callout
+        color: Theme.secondary
+    }
+    UpdateAvailableBadge {
+        visible: line.status === AppUpdateModel.Available
+        version: line.updates.availableVersion
+        address: line.updates.downloadURL
+        onOpenRequested: Qt.openUrlExternally(address)
+    }
+    LinkButton {
+        visible: line.offersCheck
+        text: "Check for Updates"
+        Accessible.role: Accessible.Button
+        onClicked: line.updates.check()
+    }
+    Label {
+        visible: line.outcome !== ""
+        text: line.outcome
+        font: Theme.callout
+        color: Theme.secondary
+    }
+
+    Component.onCompleted: Qt.callLater(() => { // qmllint disable type
+        if (line.status === AppUpdateModel.Idle)
+            line.updates.check()
+    })
 }

@@ -2,39 +2,61 @@
 
 #include <QAccessible>
 #include <QQmlEngine>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 #include <QtTest>
 
 #include "QmlModule.h"
+#include "gamedata/GameFiles.h"
+#include "gamedata/Places.h"
 
 namespace korv::test {
 
 namespace {
 
-QQuickItem* findIn(QQuickItem* item, const QString& name)
+// Walks the accessibility tree, as a screen reader reads it.
+void findIn(QAccessibleInterface* accessible, const QString& name, QList<QQuickItem*>& found)
 {
-    if (!item->isVisible())
-        return nullptr;
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
-    if (accessible && accessible->text(QAccessible::Name) == name)
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findIn(child, name))
-            return found;
+    if (accessible->state().invisible)
+        return;
+    auto* item = qobject_cast<QQuickItem*>(accessible->object());
+    if (item && item->isVisible() && accessible->text(QAccessible::Name) == name)
+        found.append(item);
+    for (int i = 0; i < accessible->childCount(); ++i) {
+        if (QAccessibleInterface* child = accessible->child(i))
+            findIn(child, name, found);
     }
-    return nullptr;
 }
 
 }  // namespace
 
-WindowRig::WindowRig(SteamDownload::FreeSpaceProbe freeSpace) : ModelRig(std::move(freeSpace)) {}
+WindowRig::WindowRig(FreeSpaceProbe freeSpace) : ModelRig(std::move(freeSpace)) {}
 
-WindowRig::~WindowRig()
+WindowRig::~WindowRig() { engine.reset(); }
+
+bool WindowRig::layOutGameFiles(const CollectionLayout& layout)
 {
-    engine.reset();
+    if (!refreshed())
+        return false;
+    makeCollection(Places::gameFolder(), layout);
+    model->refresh();
+    return refreshed();
+}
+
+std::vector<std::string> requiredFilesButTwo()
+{
+    std::vector<std::string> names = GameFiles::required();
+    names.resize(names.size() - 2);
+    return names;
 }
 
 bool WindowRig::open()
 {
+    // As with a screen reader running: controls name themselves to it only
+    // when accessibility is on as they are made, and offscreen it is off.
+    if (QPlatformAccessibility* accessibility = QGuiApplicationPrivate::platformIntegration()->accessibility())
+        accessibility->setActive(true);
     engine = std::make_unique<QQmlApplicationEngine>();
     registerQmlModule(*engine);
     engine->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model.get())}});
@@ -42,12 +64,58 @@ bool WindowRig::open()
     if (engine->rootObjects().isEmpty())
         return false;
     window_ = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
-    return window_ && QTest::qWaitForWindowExposed(window_);
+    // The line checks once the event loop runs: it asks the rig's feed.
+    return window_ && useUpdates(updates) && QTest::qWaitForWindowExposed(window_);
 }
 
-QQuickItem* WindowRig::findByName(const QString& name) const
+AppUpdateModel* WindowRig::useUpdates(const AppUpdateModel::Options& options)
 {
-    return window_ ? findIn(window_->contentItem(), name) : nullptr;
+    QObject* line = window_->findChild<QObject*>(QStringLiteral("updateStatus"));
+    if (!line)
+        return nullptr;
+    auto* updates = new AppUpdateModel(options, line);
+    line->setProperty("updates", QVariant::fromValue(updates));
+    return updates;
+}
+
+bool WindowRig::updatesChecked() const
+{
+    QObject* line = window_ ? window_->findChild<QObject*>(QStringLiteral("updateStatus")) : nullptr;
+    auto* updates = line ? line->property("updates").value<AppUpdateModel*>() : nullptr;
+    return updates && QTest::qWaitFor(
+                          [updates] {
+                              const auto status = updates->status();
+                              return status != AppUpdateModel::Status::Idle &&
+                                     status != AppUpdateModel::Status::Checking;
+                          },
+                          10000);
+}
+
+bool WindowRig::checkUpdates(const AppUpdateModel::Options& options)
+{
+    AppUpdateModel* updates = useUpdates(options);
+    if (!updates)
+        return false;
+    updates->check();
+    return QTest::qWaitFor([updates] { return updates->status() != AppUpdateModel::Status::Checking; }, 10000);
+}
+
+QQuickItem* WindowRig::findByName(const QString& name) const { return findByName(window_, name); }
+
+QQuickItem* WindowRig::findByName(QQuickWindow* window, const QString& name)
+{
+    const QList<QQuickItem*> found = findAllByName(window, name);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QList<QQuickItem*> WindowRig::findAllByName(const QString& name) const { return findAllByName(window_, name); }
+
+QList<QQuickItem*> WindowRig::findAllByName(QQuickWindow* window, const QString& name)
+{
+    QList<QQuickItem*> found;
+    if (QAccessibleInterface* root = window ? QAccessible::queryAccessibleInterface(window) : nullptr)
+        findIn(root, name, found);
+    return found;
 }
 
 }  // namespace korv::test

@@ -2,12 +2,15 @@
 
 #include <memory>
 
+#include <QApplication>
+#include <QList>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
 
 #include "ModelRig.h"
+#include "update/AppUpdateModel.h"
 
 namespace korv::test {
 
@@ -15,19 +18,45 @@ namespace korv::test {
 // offscreen platform.
 class WindowRig : public ModelRig {
 public:
-    explicit WindowRig(SteamDownload::FreeSpaceProbe freeSpace = {});
+    explicit WindowRig(FreeSpaceProbe freeSpace = {});
     ~WindowRig();
+
+    // After the first refresh, lays out game files and waits until the
+    // model has shown them.
+    bool layOutGameFiles(const CollectionLayout& layout);
 
     // Loads the window; false (with a warning) when it does not load.
     bool open();
+    // Gives the update line a model over options and waits until its check
+    // has ended; false when it has not ended in time.
+    bool checkUpdates(const AppUpdateModel::Options& options);
+    // Waits until the update line's first check has ended.
+    bool updatesChecked() const;
     QQuickWindow* window() const { return window_; }
-    // The first visible item whose accessible name is exactly name.
+    // The first visible item whose accessible name is exactly name, in the
+    // window or in another one (a panel of its own).
     QQuickItem* findByName(const QString& name) const;
+    // Every visible item whose accessible name is exactly name, in tree order.
+    QList<QQuickItem*> findAllByName(const QString& name) const;
+    static QQuickItem* findByName(QQuickWindow* window, const QString& name);
+    static QList<QQuickItem*> findAllByName(QQuickWindow* window, const QString& name);
 
     std::unique_ptr<QQmlApplicationEngine> engine;
+    // What the window's update line asks when it opens: by default an
+    // address on this machine that refuses at once, so no test reaches out.
+    AppUpdateModel::Options updates{.feed = QUrl(QStringLiteral("https://127.0.0.1:1/feed.json")),
+                                    .runningVersion = "1.2.0"};
 
 private:
+    AppUpdateModel* useUpdates(const AppUpdateModel::Options& options);
+
     QQuickWindow* window_ = nullptr;
 };
 
+// The required shared files but the last two: a copy that lacks some.
+std::vector<std::string> requiredFilesButTwo();
+
 }  // namespace korv::test
+
+// A Qt Test main for window tests: a QApplication, as the program makes.
+#define KORV_WINDOW_TEST_MAIN(TestClass) KORV_TEST_MAIN_WITH(QApplication, TestClass)

@@ -1,83 +1,146 @@
 // Renders every registered scene of the real window offscreen, at the ideal
 // and the minimum size, in a light and a dark palette, into PNG files in the
-// folder given as the argument.
+// folder given as the argument; a panel in a window of its own is pictured
+// in a file of its own. Fails when a scene cannot be prepared, or when at
+// the minimum size a piece of the content lies outside the window where
+// nothing scrolls to it.
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
+#include <QQuickItem>
+#include <QSslConfiguration>
 #include <QtTest>
 
+#include <memory>
+
+#include "DarkPalette.h"
+#include "FeedServer.h"
+#include "ReleaseFeeds.h"
 #include "Scenes.h"
 
 using namespace korv::test;
 
 namespace {
 
-// A dark desktop's palette, as a dark Fusion theme gives it.
-QPalette darkPalette()
+const QSize idealSize(620, 640);
+const QSize minimumSize(560, 580);
+
+std::unique_ptr<FeedServer> feedServer;
+
+bool scrollsVertically(const QQuickItem* item)
 {
-    QPalette palette;
-    const QColor window(0x2d, 0x2d, 0x30), base(0x1e, 0x1e, 0x20), text(0xee, 0xee, 0xee);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::AlternateBase, window);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Button, window.lighter(120));
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::ToolTipBase, base);
-    palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::PlaceholderText, text.darker(160));
-    palette.setColor(QPalette::Highlight, QColor(0x3d, 0x8e, 0xe6));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Link, QColor(0x6c, 0xb4, 0xff));
-    palette.setColor(QPalette::Light, window.lighter(150));
-    palette.setColor(QPalette::Midlight, window.lighter(130));
-    palette.setColor(QPalette::Mid, window.darker(120));
-    palette.setColor(QPalette::Dark, window.darker(150));
-    palette.setColor(QPalette::Shadow, Qt::black);
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, text.darker(170));
-    palette.setColor(QPalette::Disabled, QPalette::Text, text.darker(170));
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, text.darker(170));
-    return palette;
+    return item->inherits("QQuickFlickable") && item->property("contentHeight").toReal() > item->height() + 0.5;
+}
+
+QString describe(const QQuickItem* item)
+{
+    const QVariant text = item->property("text");
+    return QString("%1 \"%2\"")
+        .arg(item->metaObject()->className(), text.isValid() ? text.toString() : item->objectName());
+}
+
+// The visible items below item that stick out of bounds: entirely, or only
+// sideways below a view that scrolls up and down.
+void collectOutOfReach(const QQuickItem* item, const QRectF& bounds, bool scrolled, QStringList& found)
+{
+    if (!item->isVisible() || item->opacity() == 0)
+        return;
+    const QRectF area = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (!area.isEmpty()) {
+        const bool outside = area.left() < bounds.left() - 0.5 || area.right() > bounds.right() + 0.5 ||
+                             (!scrolled && (area.top() < bounds.top() - 0.5 || area.bottom() > bounds.bottom() + 0.5));
+        if (outside)
+            found << describe(item);
+    }
+    const bool scrolls = scrolled || scrollsVertically(item);
+    for (const QQuickItem* child : item->childItems())
+        collectOutOfReach(child, bounds, scrolls, found);
 }
 
 bool render(const Scene& scene, QSize size, const QString& paletteName, const QDir& folder)
 {
     WindowRig rig;
-    if (!rig.open() || !scene.prepare(rig)) {
-        qWarning("scene %s could not be prepared", qPrintable(scene.name));
+    rig.updates = currentReleaseFeed();
+    if (!rig.open() || !rig.updatesChecked()) {
+        qWarning("the window did not open for %s", qPrintable(scene.name));
         return false;
     }
     rig.window()->resize(size);
     QTest::qWait(50);
-    const QImage picture = rig.window()->grabWindow();
-    const QString file =
-        QString("%1-%2x%3-%4.png").arg(scene.name).arg(size.width()).arg(size.height()).arg(paletteName);
-    return picture.save(folder.filePath(file));
+    // The scene starts as a window just opened does, with a refresh on its
+    // way. Scenes that catch the window mid-way leave queued work
+    // unprocessed, so the picture is taken at once.
+    rig.model->refresh();
+    if (!scene.prepare(rig)) {
+        qWarning("scene %s could not be prepared", qPrintable(scene.name));
+        return false;
+    }
+    const QString file = QString("%1-%2x%3-%4").arg(scene.name).arg(size.width()).arg(size.height()).arg(paletteName);
+    bool ok = rig.window()->grabWindow().save(folder.filePath(file + ".png"));
+    // A panel the scene opened in a window of its own, pictured beside it.
+    for (QWindow* other : QGuiApplication::topLevelWindows()) {
+        auto* panel = qobject_cast<QQuickWindow*>(other);
+        if (panel && panel != rig.window() && panel->isVisible())
+            ok = panel->grabWindow().save(folder.filePath(file + "-" + panel->objectName() + ".png")) && ok;
+    }
+    if (size == minimumSize) {
+        QStringList outOfReach;
+        collectOutOfReach(rig.window()->contentItem(), QRectF(QPointF(0, 0), size), false, outOfReach);
+        for (const QString& item : outOfReach)
+            qWarning("%s: out of reach at the minimum size: %s", qPrintable(file), qPrintable(item));
+        ok = ok && outOfReach.isEmpty();
+    }
+    return ok;
+}
+
+korv::AppUpdateModel::Options feed(const QString& path)
+{
+    return {.feed = feedServer->url(path), .runningVersion = "1.2.0"};
 }
 
 }  // namespace
+
+namespace korv::test {
+
+AppUpdateModel::Options currentReleaseFeed() { return feed("/current.json"); }
+AppUpdateModel::Options newerReleaseFeed() { return feed("/newer.json"); }
+
+}  // namespace korv::test
 
 int main(int argc, char** argv)
 {
     TempDir home;
     isolateProcess(home.path());
-    QGuiApplication application(argc, argv);
+    // As in the program, and as QTest's key events expect.
+    QApplication application(argc, argv);
     if (argc != 2) {
         qWarning("usage: korv_window_screenshots FOLDER");
         return 2;
     }
     QDir folder(QString::fromLocal8Bit(argv[1]));
     folder.mkpath(".");
+
+    TempDir certificateFolder;
+    const TestCertificates certificates = makeTestCertificates(certificateFolder.path());
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificate(certificates.authority);
+    QSslConfiguration::setDefaultConfiguration(configuration);
+    feedServer = std::make_unique<FeedServer>(certificates.trusted);
+    const QByteArray release = R"({"version": "%1", "downloadURL": "https://example.org/KL.dmg",)"
+                               R"( "intelDownloadURL": "https://example.org/KL-intel.dmg"})";
+    feedServer->answer("/current.json", {httpResponse(200, QByteArray(release).replace("%1", "1.2.0"))});
+    feedServer->answer("/newer.json", {httpResponse(200, QByteArray(release).replace("%1", "1.10.0"))});
+
     const QPalette light = QGuiApplication::palette();
     bool ok = true;
     for (const auto& [paletteName, palette] : {std::pair{QString("light"), light}, {QString("dark"), darkPalette()}}) {
         QGuiApplication::setPalette(palette);
         for (const Scene& scene : scenes()) {
-            for (QSize size : {QSize(620, 640), QSize(560, 580)})
+            for (QSize size : {idealSize, minimumSize})
                 ok = render(scene, size, paletteName, folder) && ok;
         }
     }
+    feedServer.reset();
     return ok ? 0 : 1;
 }

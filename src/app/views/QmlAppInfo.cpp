@@ -1,0 +1,20 @@
+#include "views/QmlAppInfo.h"
+
+#include "gamedata/AppInfo.h"
+
+namespace korv {
+
+namespace {
+
+QUrl address(const std::string& text) { return QUrl(QString::fromStdString(text), QUrl::StrictMode); }
+
+}  // namespace
+
+QString QmlAppInfo::displayName() { return QString::fromStdString(AppInfo::displayName()); }
+QString QmlAppInfo::version() { return QString::fromStdString(AppInfo::version()); }
+QUrl QmlAppInfo::website() { return address(AppInfo::website()); }
+QString QmlAppInfo::websiteHost() { return website().host(); }
+QUrl QmlAppInfo::discord() { return address(AppInfo::discord()); }
+QUrl QmlAppInfo::kofi() { return address(AppInfo::kofi()); }
+
+}  // namespace korv

@@ -1,0 +1,191 @@
+// The update status line alone, over a model that asks a local HTTPS feed:
+// what it shows for each outcome, the one check of its own, and the badge's
+// address.
+#undef QT_WIDGETS_LIB
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSslConfiguration>
+#include <QtTest>
+
+#include <memory>
+
+#include "FeedServer.h"
+#include "OpenedUrls.h"
+#include "QmlModule.h"
+#include "WindowRig.h"
+#include "update/AppUpdateModel.h"
+
+using namespace korv;
+using namespace korv::test;
+
+Q_DECLARE_METATYPE(korv::test::Answer)
+
+namespace {
+
+const QString feedPath = "/feed.json";
+
+Answer release(const char* version)
+{
+    return {httpResponse(200, QByteArray(R"({"version": ")") + version +
+                                  R"(", "downloadURL": "https://example.org/KL.dmg",)"
+                                  R"( "intelDownloadURL": "https://example.org/KL-intel.dmg"})")};
+}
+
+bool isIconGlyph(const QString& text)
+{
+    return text.size() == 1 && text.at(0).unicode() >= 0xe000 && text.at(0).unicode() <= 0xf8ff;
+}
+
+// The texts of the visible text items below item, in tree order.
+void collectTexts(const QQuickItem* item, QStringList& texts)
+{
+    if (!item->isVisible())
+        return;
+    const QString text = item->inherits("QQuickText") ? item->property("text").toString() : QString();
+    if (!text.isEmpty() && !isIconGlyph(text))
+        texts << text;
+    for (const QQuickItem* child : item->childItems())
+        collectTexts(child, texts);
+}
+
+QQuickItem* findButton(QQuickItem* item, const QString& text)
+{
+    if (item->inherits("QQuickAbstractButton") && item->property("text").toString() == text)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findButton(child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+// The line shown in a window of its own, with a model over the given feed.
+struct Line {
+    explicit Line(const QUrl& feed, std::chrono::milliseconds deadline = std::chrono::seconds(15))
+    {
+        registerQmlModule(engine);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport KorrathLumivar\nUpdateStatusView {}", QUrl());
+        item.reset(qobject_cast<QQuickItem*>(component.create()));
+        updates = new AppUpdateModel({.feed = feed, .runningVersion = "1.2.0", .deadline = deadline}, item.get());
+        item->setProperty("updates", QVariant::fromValue(updates));
+        item->setParentItem(window.contentItem());
+        window.resize(400, 60);
+        window.show();
+    }
+    bool checked() const
+    {
+        return QTest::qWaitFor(
+            [this] {
+                const auto status = updates->status();
+                return status != AppUpdateModel::Status::Idle && status != AppUpdateModel::Status::Checking;
+            },
+            10000);
+    }
+    QStringList texts() const
+    {
+        QStringList found;
+        collectTexts(item.get(), found);
+        return found;
+    }
+    void click(const QString& button)
+    {
+        QQuickItem* target = findButton(item.get(), button);
+        QVERIFY2(target, qPrintable(button));
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> item;
+    AppUpdateModel* updates = nullptr;
+};
+
+}  // namespace
+
+class UpdateStatusViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void showsTheOutcome_data();
+    void showsTheOutcome();
+    void checksOnceByItselfThenOnRequest();
+    void theBadgeOpensTheDownloadAddress();
+
+private:
+    std::unique_ptr<TempDir> folder_;
+    TestCertificates certificates_;
+    OpenedUrls opened_;
+};
+
+void UpdateStatusViewTest::initTestCase()
+{
+    folder_ = std::make_unique<TempDir>();
+    certificates_ = makeTestCertificates(folder_->path());
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificate(certificates_.authority);
+    QSslConfiguration::setDefaultConfiguration(configuration);
+}
+
+void UpdateStatusViewTest::showsTheOutcome_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("the same release") << release("1.2.0") << QStringList{"Check for Updates", "Up to date"};
+    QTest::newRow("an older release") << release("1.1.9") << QStringList{"Check for Updates", "Up to date"};
+    QTest::newRow("a newer release") << release("1.10.0") << QStringList{"Update Available · 1.10.0"};
+    QTest::newRow("no feed") << Answer{httpResponse(404, "")} << QStringList{"Check for Updates", "Couldn’t check"};
+}
+
+void UpdateStatusViewTest::showsTheOutcome()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QStringList, texts);
+    FeedServer server(certificates_.trusted);
+    server.answer(feedPath, answer);
+    Line line(server.url(feedPath));
+    QVERIFY(line.checked());
+    QCOMPARE(line.texts(), texts);
+}
+
+void UpdateStatusViewTest::checksOnceByItselfThenOnRequest()
+{
+    FeedServer server(certificates_.trusted);
+    server.answer(feedPath, {httpResponse(200, ""), Answer::Pace::Never});
+    Line line(server.url(feedPath), std::chrono::seconds(1));
+    QCOMPARE(line.texts(), QStringList{"Check for Updates"});  // idle, before the line is first shown
+
+    QTRY_COMPARE(server.requests().size(), 1);
+    QCOMPARE(line.updates->status(), AppUpdateModel::Status::Checking);
+    QCOMPARE(line.texts(), QStringList{"Checking for updates…"});
+
+    server.answer(feedPath, release("1.2.0"));
+    line.updates->check();  // a second request while one runs returns at once
+    QCOMPARE(server.requests().size(), 1);
+    QSignalSpy ended(line.updates, &AppUpdateModel::statusChanged);
+    QVERIFY(ended.wait(10000));  // the first check runs to its deadline
+    QCOMPARE(line.texts(), (QStringList{"Check for Updates", "Couldn’t check"}));
+
+    line.click("Check for Updates");
+    QVERIFY(line.checked());
+    QCOMPARE(server.requests().size(), 2);
+    QCOMPARE(line.texts(), (QStringList{"Check for Updates", "Up to date"}));
+}
+
+void UpdateStatusViewTest::theBadgeOpensTheDownloadAddress()
+{
+    FeedServer server(certificates_.trusted);
+    server.answer(feedPath, release("1.10.0"));
+    Line line(server.url(feedPath));
+    QVERIFY(line.checked());
+    opened_.urls.clear();
+    line.click("Update Available · 1.10.0");
+    QCOMPARE(opened_.urls, QList<QUrl>{QUrl("https://example.org/KL-intel.dmg")});
+}
+
+KORV_WINDOW_TEST_MAIN(UpdateStatusViewTest)
+#include "UpdateStatusViewTest.moc"
