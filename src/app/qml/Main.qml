@@ -53,12 +53,12 @@ ApplicationWindow {
 
     Shortcut {
         id: addGameFiles
-        sequence: StandardKey.Open
+        sequence: StandardKey.Open // qmllint disable unqualified
         onActivated: window.model.chooseFiles()
     }
     Shortcut {
         id: quit
-        sequence: StandardKey.Quit
+        sequence: StandardKey.Quit // qmllint disable unqualified
         onActivated: Qt.quit()
     }
 

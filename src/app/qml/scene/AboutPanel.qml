@@ -30,7 +30,8 @@ Window {
         Image {
             Layout.alignment: Qt.AlignHCenter
             source: AppIdentity.icon
-            sourceSize: Qt.size(Theme.aboutIconSize, Theme.aboutIconSize)
+            sourceSize.width: Theme.aboutIconSize
+            sourceSize.height: Theme.aboutIconSize
             Accessible.ignored: true
         }
         Label {
@@ -64,7 +65,7 @@ Window {
     }
 
     Shortcut {
-        sequence: StandardKey.Cancel
+        sequence: StandardKey.Cancel // qmllint disable unqualified
         onActivated: panel.close()
     }
 }
