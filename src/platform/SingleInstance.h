@@ -23,6 +23,7 @@ public:
     // one's event loop answers, so a start racing a starting one is served).
     bool claim();
 
+public slots:
     // The desktop's activation call: another start, or the desktop itself.
     Q_SCRIPTABLE void Activate(const QVariantMap& platformData);
 

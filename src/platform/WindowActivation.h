@@ -4,7 +4,8 @@
 
 namespace korv {
 
-// Raises and activates the application's visible windows.
+// Raises the application's visible windows, restoring the minimized ones,
+// and activates the modal one if one is open, else the window.
 class WindowActivation : public AppActivation {
 public:
     void bringToFront() override;

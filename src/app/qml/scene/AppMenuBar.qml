@@ -1,23 +1,19 @@
 import QtQuick
 import QtQuick.Controls
-import KorrathLumivar
+import "Mnemonic.js" as Mnemonic
 
 // The window's menu bar in the desktop's look, reachable from the keyboard:
 // the mnemonics of the menu titles (Alt+F) and F10 for the first menu.
 MenuBar {
     id: bar
 
-    // A title as it reads: "&File" is "File", "&&" a plain "&".
-    function withoutMnemonic(text) {
-        return text.replace(/&(.)/g, "$1")
-    }
-
     delegate: MenuBarItem {
-        Accessible.name: bar.withoutMnemonic(text) // qmllint disable unqualified
+        id: title
+        Accessible.name: Mnemonic.withoutMark(title.text)
     }
 
     Shortcut {
         sequence: "F10"
-        onActivated: bar.itemAt(0).triggered() // qmllint disable type
+        onActivated: (bar.itemAt(0) as MenuBarItem).triggered()
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import KorrathLumivar
+import "Mnemonic.js" as Mnemonic
 
 // A menu item that shows its command's keyboard shortcut on the right. Its
 // text may carry a mnemonic ("&Add…"); the accessible name is without it.
@@ -11,7 +12,7 @@ MenuItem {
     property string shortcutText
 
     rightPadding: padding + (shortcutText ? hint.implicitWidth + Theme.menuShortcutSpacing : 0)
-    Accessible.name: text.replace(/&(.)/g, "$1")
+    Accessible.name: Mnemonic.withoutMark(item.text)
 
     Label {
         id: hint

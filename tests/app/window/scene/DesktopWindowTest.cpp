@@ -1,0 +1,186 @@
+// The real program's window under a real window manager on a display of the
+// test's own: its title and window class, the size limits the window manager
+// keeps, and one window per session however often the program starts.
+#include <QDBusConnection>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include "ModelRig.h"
+#include "XSession.h"
+
+using namespace korv::test;
+
+namespace {
+
+const QString title = QStringLiteral("Korrath Lumivar for Mac");
+constexpr int windowTimeoutMs = 60000;
+
+// The value of key in the desktop entry the build made.
+QString desktopEntryValue(const QString& key)
+{
+    QFile entry(QStringLiteral(KORV_DESKTOP_ENTRY));
+    if (!entry.open(QIODevice::ReadOnly))
+        return {};
+    const QRegularExpression line(u'^' + QRegularExpression::escape(key) + QStringLiteral("=(.*)$"),
+                                  QRegularExpression::MultilineOption);
+    return line.match(QString::fromUtf8(entry.readAll())).captured(1);
+}
+
+// The program in window mode on the session's display, ended with the object.
+class Program {
+public:
+    explicit Program(const XSession& session)
+    {
+        process_.setProcessEnvironment(session.environment());
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral(KORV_APP_PATH), QStringList());
+        process_.waitForStarted();
+    }
+    ~Program()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.terminate();
+        process_.waitForFinished();
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    QProcess& process() { return process_; }
+    bool running() const { return process_.state() == QProcess::Running; }
+    // True once the program has exited by itself with status 0.
+    bool exitedWell() const
+    {
+        return process_.state() == QProcess::NotRunning && process_.exitStatus() == QProcess::NormalExit &&
+               process_.exitCode() == 0;
+    }
+
+private:
+    QProcess process_;
+};
+
+// Waits until exactly one window with the application's title shows, and
+// returns it; empty when none shows in time.
+QString theWindow(const XSession& session)
+{
+    QString window;
+    (void)QTest::qWaitFor(
+        [&] {
+            const QStringList windows = session.windowsTitled(title);
+            window = windows.size() == 1 ? windows.first() : QString();
+            return !window.isEmpty();
+        },
+        windowTimeoutMs);
+    return window;
+}
+
+}  // namespace
+
+class DesktopWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void windowIsTheDesktopEntrys();
+    void windowManagerKeepsTheSizeLimits_data();
+    void windowManagerKeepsTheSizeLimits();
+    void secondStartBringsTheFirstWindowToTheFront();
+    void startsAtOnceLeaveOneWindow();
+
+private:
+    std::unique_ptr<XSession> session_;
+};
+
+void DesktopWindowTest::initTestCase()
+{
+    QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run on a private session bus (dbus-run-session)");
+}
+
+void DesktopWindowTest::init()
+{
+    session_ = std::make_unique<XSession>();
+    QVERIFY(session_->start());
+}
+
+void DesktopWindowTest::cleanup() { session_.reset(); }
+
+// The title, the ideal size, and the window class that the desktop entry
+// names, so that the desktop groups the window with its launcher.
+void DesktopWindowTest::windowIsTheDesktopEntrys()
+{
+    Program program(*session_);
+    const QString window = theWindow(*session_);
+    QVERIFY(!window.isEmpty());
+    QCOMPARE(session_->size(window), QSize(620, 640));
+    const QString windowClass = desktopEntryValue(QStringLiteral("StartupWMClass"));
+    QCOMPARE(windowClass, title);
+    QCOMPARE(session_->windowsOfClass(windowClass), QStringList{window});
+    // The window manager gives it the focus once it has framed it.
+    QTRY_COMPARE(session_->activeWindow(), window);
+}
+
+void DesktopWindowTest::windowManagerKeepsTheSizeLimits_data()
+{
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<QSize>("given");
+    QTest::newRow("smaller both ways") << QSize(300, 300) << QSize(560, 580);
+    QTest::newRow("narrower only") << QSize(500, 700) << QSize(560, 700);
+    QTest::newRow("lower only") << QSize(700, 500) << QSize(700, 580);
+    QTest::newRow("the minimum") << QSize(560, 580) << QSize(560, 580);
+    QTest::newRow("larger, no maximum") << QSize(1200, 1000) << QSize(1200, 1000);
+}
+
+void DesktopWindowTest::windowManagerKeepsTheSizeLimits()
+{
+    QFETCH(QSize, asked);
+    QFETCH(QSize, given);
+    Program program(*session_);
+    const QString window = theWindow(*session_);
+    QVERIFY(!window.isEmpty());
+    const QSize ideal = session_->size(window);
+    QCOMPARE(ideal, QSize(620, 640));
+    QVERIFY(session_->requestSize(window, asked));
+    QTRY_VERIFY(session_->size(window) != ideal);
+    QCOMPARE(session_->size(window), given);
+}
+
+// The first window, minimized, comes back in front; the second start leaves
+// with status 0 and no window of its own.
+void DesktopWindowTest::secondStartBringsTheFirstWindowToTheFront()
+{
+    Program first(*session_);
+    const QString window = theWindow(*session_);
+    QVERIFY(!window.isEmpty());
+    QTRY_COMPARE(session_->activeWindow(), window);
+    QVERIFY(session_->minimize(window));
+    QTRY_VERIFY(session_->windowsTitled(title).isEmpty());
+
+    Program second(*session_);
+    QVERIFY(second.process().waitForFinished(windowTimeoutMs));
+    QVERIFY(second.exitedWell());
+    QCOMPARE(theWindow(*session_), window);
+    QTRY_COMPARE(session_->activeWindow(), window);
+    QCOMPARE(session_->windowsTitled(title), QStringList{window});
+    QVERIFY(first.running());
+}
+
+// Two starts at the same moment, the first not yet up: one of them opens
+// the window and the other leaves with status 0.
+void DesktopWindowTest::startsAtOnceLeaveOneWindow()
+{
+    Program one(*session_);
+    Program other(*session_);
+    QTRY_VERIFY_WITH_TIMEOUT(!one.running() || !other.running(), windowTimeoutMs);
+    QVERIFY(one.exitedWell() || other.exitedWell());
+    QVERIFY(one.running() || other.running());
+    const QString window = theWindow(*session_);
+    QVERIFY(!window.isEmpty());
+    QCOMPARE(session_->windowsTitled(title), QStringList{window});
+}
+
+KORV_TEST_MAIN_WITH(QCoreApplication, DesktopWindowTest)
+#include "DesktopWindowTest.moc"
