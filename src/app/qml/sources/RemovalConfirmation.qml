@@ -31,13 +31,15 @@ Item {
             wrapMode: Text.WordWrap
         }
 
+        // qmllint 6.4 does not see the standard buttons and roles that
+        // DialogButtonBox takes from the platform's dialog helper.
         footer: DialogButtonBox {
             id: buttons
-            standardButtons: DialogButtonBox.Cancel
+            standardButtons: DialogButtonBox.Cancel // qmllint disable type
 
             Button {
                 text: "Remove Game Files"
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
                 palette.buttonText: Theme.red
                 onClicked: {
                     confirmation.model.removeGameData()
@@ -47,7 +49,7 @@ Item {
         }
 
         // The safe choice has the focus, so Return or Space never removes.
-        onOpened: buttons.standardButton(DialogButtonBox.Cancel).forceActiveFocus()
+        onOpened: buttons.standardButton(DialogButtonBox.Cancel).forceActiveFocus() // qmllint disable type
         onClosed: confirmation.closed()
     }
 }
