@@ -44,25 +44,25 @@ RowLayout {
             x: maintenance.width - width
             enabled: maintenance.enabled
 
-            MenuItem {
+            MenuEntry {
                 text: "Keep Game Files On…"
                 onTriggered: footer.model.chooseGameFolder()
             }
             // The folder is asked for now: it follows a location just changed.
-            MenuItem {
+            MenuEntry {
                 text: "Show Game Files in Finder"
                 onTriggered: footer.model.reveal(footer.model.gameFilesFolder())
             }
-            MenuItem {
+            MenuEntry {
                 text: "Show Saved Games in Finder"
                 onTriggered: footer.model.reveal(footer.model.savedGamesFolder())
             }
-            MenuItem {
+            MenuEntry {
                 text: "Show Logs in Finder"
                 onTriggered: footer.model.reveal(footer.model.logsFolder())
             }
             MenuSeparator {}
-            MenuItem {
+            MenuEntry {
                 text: "Remove Copied Game Files…"
                 onTriggered: footer.removeRequested()
             }

@@ -31,6 +31,8 @@ Item {
             wrapMode: Text.WordWrap
         }
 
+        // qmllint 6.4 does not see the standard buttons and roles that
+        // DialogButtonBox takes from the platform's dialog helper.
         footer: DialogButtonBox {
             id: buttons
             standardButtons: DialogButtonBox.Cancel // qmllint disable type
