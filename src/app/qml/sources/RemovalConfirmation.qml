@@ -31,7 +31,7 @@ Item {
             wrapMode: Text.WordWrap
         }
 
-        // qmllint 6.4 does not see the standard buttons and roles that
+        // Qt 6.4's linter does not see the standard buttons and roles that
         // DialogButtonBox takes from the platform's dialog helper.
         footer: DialogButtonBox {
             id: buttons
