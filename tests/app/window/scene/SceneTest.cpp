@@ -131,6 +131,8 @@ void SceneTest::openShortcutAsksForAFolderOnlyWhenIdle()
     WindowRig rig;
     QVERIFY(state == "game running" ? rig.installGame() : rig.refreshed());
     QVERIFY(openActive(rig));
+    // Made before the import starts: a small one may end at any moment.
+    QSignalSpy ended(rig.model.get(), state == "importing" ? &AppModel::messageChanged : &AppModel::gameRunningChanged);
     if (state == "importing") {
         makeCollection(scratch / "copy");
         rig.model->add({fileUrl(scratch / "copy")});
@@ -148,11 +150,12 @@ void SceneTest::openShortcutAsksForAFolderOnlyWhenIdle()
     QQuickItem* item = openMenu(rig, Qt::Key_F, addGameFiles);
     QVERIFY(item && item->isEnabled());
 
-    QSignalSpy ended(rig.model.get(), state == "importing" ? &AppModel::messageChanged : &AppModel::gameRunningChanged);
     if (state == "game running")
         std::filesystem::remove(scratch / "hold");
+    // The game's start is one change already; its end is the next.
+    const int before = state == "game running" ? 1 : 0;
     if (state != "idle")
-        QVERIFY(ended.wait(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(ended.count() > before, 30000);
     qunsetenv("KORV_FAKE_GAME_HOLD");
 }
 
