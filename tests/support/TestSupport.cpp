@@ -80,6 +80,16 @@ void makeCollection(const std::filesystem::path& root, const CollectionLayout& l
     }
 }
 
+void makeFolders(const std::filesystem::path& folder, std::size_t count)
+{
+    for (std::size_t i = 0; i * 100 < count; ++i) {
+        const std::filesystem::path first = folder / std::to_string(i);
+        std::filesystem::create_directories(first);
+        for (std::size_t j = 0; j < 100 && i * 100 + j < count; ++j)
+            std::filesystem::create_directory(first / std::to_string(j));
+    }
+}
+
 namespace {
 
 std::vector<std::string> mergedEnvironment(const std::map<std::string, std::optional<std::string>>& changes)

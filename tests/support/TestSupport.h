@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -36,6 +37,9 @@ struct CollectionLayout {
     bool movies = true;
 };
 void makeCollection(const std::filesystem::path& root, const CollectionLayout& layout = {});
+
+// count empty folders below folder, a hundred to a folder of the first level.
+void makeFolders(const std::filesystem::path& folder, std::size_t count);
 
 // The outcome of a program run to its end.
 struct RunResult {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QImage>
@@ -242,5 +243,15 @@ private:
     QString foundCopy_;
     unsigned copySearches_ = 0;  // only the latest search's result counts
 };
+
+// Here, not in one source file: every part of the model sets its fields through it.
+template <typename T>
+void AppModel::update(T& field, T value, void (AppModel::*changed)())
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    emit(this->*changed)();
+}
 
 }  // namespace korv

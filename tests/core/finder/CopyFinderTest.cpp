@@ -142,17 +142,6 @@ TEST(CopyFinder, PrefixesOfEveryKindAreSearched)
     EXPECT_EQ(found, expected);
 }
 
-// count empty folders below folder, a hundred to a folder of the first level.
-void makeFolders(const fs::path& folder, std::size_t count)
-{
-    for (std::size_t i = 0; i * 100 < count; ++i) {
-        const fs::path first = folder / std::to_string(i);
-        fs::create_directories(first);
-        for (std::size_t j = 0; j < 100 && i * 100 + j < count; ++j)
-            fs::create_directory(first / std::to_string(j));
-    }
-}
-
 // Many folders go on a memory disk of their own: on a real disk, making and
 // removing them takes longer than the searches they are made for.
 TEST(CopyFinder, OneHugeFolderDoesNotHideACopyElsewhere)
@@ -160,7 +149,7 @@ TEST(CopyFinder, OneHugeFolderDoesNotHideACopyElsewhere)
     TempDir dir;
     const fs::path drives = dir / "media";
     test::PrivateTmpfs disk(drives, "256m");
-    makeFolders(drives / "A-huge", CopyFinder::folderLimit + 100);
+    test::makeFolders(drives / "A-huge", CopyFinder::folderLimit + 100);
     test::makeCollection(drives / "B-later/Korrath");
     const std::vector<FoundCopy> copies = CopyFinder({.home = dir / "home", .driveFolders = {drives}}).find();
     ASSERT_EQ(copies.size(), 1u);
@@ -185,7 +174,7 @@ TEST(CopyFinder, AHomeOfManyFoldersEndsWithinTheBudget)
     test::PrivateTmpfs disk(drives, "1g");
     // Ten drives of 10,000 folders each: a copy on the first and on the last.
     for (int drive = 0; drive < 10; ++drive)
-        makeFolders(drives / ("drive" + std::to_string(drive)), 10'000);
+        test::makeFolders(drives / ("drive" + std::to_string(drive)), 10'000);
     test::makeCollection(drives / "drive0/Korrath");
     test::makeCollection(drives / "drive9/Korrath");
     const CopyFinder::Setting setting{.home = dir / "home", .driveFolders = {drives}};

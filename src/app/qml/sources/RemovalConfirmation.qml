@@ -24,6 +24,27 @@ Item {
         focus: true
         closePolicy: Popup.CloseOnEscape
         title: "Remove the copied game files?"
+        padding: Theme.dialogPadding
+        topPadding: Theme.dialogSpacing
+        bottomPadding: Theme.dialogSpacing
+        spacing: 0
+        // Over the window's content, not in it: it takes the palette itself.
+        Component.onCompleted: Theme.applyPalette(dialog)
+
+        background: Rectangle {
+            color: Theme.background
+            radius: Theme.sheetRadius
+            border.color: Theme.separator
+        }
+
+        header: Label {
+            text: dialog.title
+            font: Theme.headline
+            wrapMode: Text.WordWrap
+            topPadding: Theme.dialogPadding
+            leftPadding: Theme.dialogPadding
+            rightPadding: Theme.dialogPadding
+        }
 
         Label {
             width: dialog.availableWidth
@@ -36,6 +57,10 @@ Item {
         footer: DialogButtonBox {
             id: buttons
             standardButtons: DialogButtonBox.Cancel // qmllint disable type
+            padding: Theme.dialogPadding
+            topPadding: 0
+            spacing: Theme.buttonSpacing
+            background: null
 
             Button {
                 text: "Remove Game Files"

@@ -43,8 +43,16 @@ ColumnLayout {
         onCancelRequested: section.model.cancelImport()
         onDropped: files => section.model.add(files)
     }
-    // The line about a copy found on this computer goes here, under the
-    // drop zone.
+    // A copy found on this computer that would add something; the model
+    // offers none while it is busy or when nothing would be added.
+    FoundCopyLine {
+        objectName: "foundCopyLine"
+        Layout.fillWidth: true
+        visible: section.model.foundCopy !== ""
+        enabled: !section.model.gameRunning
+        path: section.model.foundCopy
+        onAddRequested: section.model.addFoundCopy()
+    }
     Label {
         text: "The files the two games need (about 16 GB with the lumivar videos: about 9.5 GB for Emberis and 6 GB more for Sylvane) are copied into "
               + "Korrath Lumivar for Mac" + "'s own folder; your own copy is not changed."

@@ -166,6 +166,8 @@ QtObject {
     readonly property int smallSpinner: 20
     readonly property int progressRadius: 2
     readonly property int dialogWidth: 380
+    readonly property int dialogPadding: 20
+    readonly property int dialogSpacing: 12
 
     readonly property int aboutWidth: 380
     readonly property int aboutMargin: 20

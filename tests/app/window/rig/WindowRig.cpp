@@ -31,7 +31,10 @@ void findIn(QAccessibleInterface* accessible, const QString& name, QList<QQuickI
 
 }  // namespace
 
-WindowRig::WindowRig(FreeSpaceProbe freeSpace) : ModelRig(std::move(freeSpace)) {}
+WindowRig::WindowRig(FreeSpaceProbe freeSpace, AppModel::CopySearch findCopies)
+    : ModelRig(std::move(freeSpace), std::move(findCopies))
+{
+}
 
 WindowRig::~WindowRig() { engine.reset(); }
 

@@ -18,7 +18,7 @@ namespace korv::test {
 // offscreen platform.
 class WindowRig : public ModelRig {
 public:
-    explicit WindowRig(FreeSpaceProbe freeSpace = {});
+    explicit WindowRig(FreeSpaceProbe freeSpace = {}, AppModel::CopySearch findCopies = isolatedCopySearch());
     ~WindowRig();
 
     // After the first refresh, lays out game files and waits until the

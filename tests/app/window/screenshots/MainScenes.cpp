@@ -29,7 +29,7 @@ std::set<std::filesystem::path> filesBelow(const std::filesystem::path& folder)
     for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
         if (it->is_regular_file())
-            files.insert(std::filesystem::relative(it->path(), folder));
+            files.insert(it->path().lexically_relative(folder));
     }
     return files;
 }

@@ -30,15 +30,8 @@ const std::filesystem::path& slowCollection()
 
 // With the Steam tool in place and the game files added.
 KORV_SCENE("sources-ready-with-steam", [](WindowRig& rig) {
-    // The Steam scenes' stand-in is put back for them, in whichever order they come.
-    const QByteArray standIn = qgetenv("KORV_DEPOTDOWNLOADER");
-    qputenv("KORV_DEPOTDOWNLOADER", "/bin/true");
-    const bool ready = rig.installGame();
-    if (standIn.isEmpty())
-        qunsetenv("KORV_DEPOTDOWNLOADER");
-    else
-        qputenv("KORV_DEPOTDOWNLOADER", standIn);
-    return ready && rig.findByName(QStringLiteral("Sign in with Steam…"));
+    const DownloaderSetting tool("/bin/true");
+    return rig.installGame() && rig.findByName(QStringLiteral("Sign in with Steam…"));
 });
 
 KORV_SCENE("sources-drag-hovering", [](WindowRig& rig) {
@@ -72,3 +65,16 @@ KORV_SCENE("sources-maintenance-menu",
 
 KORV_SCENE("sources-removal-confirmation",
            [](WindowRig& rig) { return rig.installGame() && openPopup(rig, QStringLiteral("removalConfirmation")); });
+
+// A copy on a mounted drive, offered under the drop zone. The copy is gone
+// again once the offer is up, so that no later scene finds it.
+KORV_SCENE("sources-found-copy", [](WindowRig& rig) {
+    const auto copy = drivesFolder() / "Backup/Games/Korrath Lumivar Collection";
+    makeCollection(copy);
+    // Taking away what is not there searches again, as after a removal.
+    rig.model->removeGameData();
+    const bool offered = QTest::qWaitFor([&] { return !rig.model->foundCopy().isEmpty(); }, 20000);
+    std::filesystem::remove_all(drivesFolder());
+    rig.model->clearMessage();
+    return offered && rig.findByName(QStringLiteral("Add This Copy"));
+});

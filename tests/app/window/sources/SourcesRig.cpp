@@ -42,6 +42,21 @@ void Drag::drop(QPointF at)
     QCoreApplication::sendEvent(window_, &event);
 }
 
+DownloaderSetting::DownloaderSetting(const std::filesystem::path& program)
+{
+    if (qEnvironmentVariableIsSet("KORV_DEPOTDOWNLOADER"))
+        before_ = qgetenv("KORV_DEPOTDOWNLOADER");
+    qputenv("KORV_DEPOTDOWNLOADER", QByteArray::fromStdString(program.string()));
+}
+
+DownloaderSetting::~DownloaderSetting()
+{
+    if (before_)
+        qputenv("KORV_DEPOTDOWNLOADER", *before_);
+    else
+        qunsetenv("KORV_DEPOTDOWNLOADER");
+}
+
 const QString longClassicName = QStringLiteral(
     "Notes from the previous owner of this copy about the campaign, the skirmish maps, the patches that were "
     "installed and the settings that worked best on the old computer, kept with the game.TXT");

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
+#include <QByteArray>
 #include <QList>
 #include <QMimeData>
 #include <QPointF>
@@ -31,6 +33,18 @@ public:
 private:
     QQuickWindow* window_;
     std::unique_ptr<QMimeData> data_ = std::make_unique<QMimeData>();
+};
+
+// KORV_DEPOTDOWNLOADER at program for the life of the object; then as it was.
+class DownloaderSetting {
+public:
+    explicit DownloaderSetting(const std::filesystem::path& program);
+    ~DownloaderSetting();
+    DownloaderSetting(const DownloaderSetting&) = delete;
+    DownloaderSetting& operator=(const DownloaderSetting&) = delete;
+
+private:
+    std::optional<QByteArray> before_;
 };
 
 // A classic file of Emberis, copied under its own name: while it is copied

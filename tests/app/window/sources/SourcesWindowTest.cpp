@@ -2,6 +2,8 @@
 // confirmation in the real window over the real model.
 #include <sys/stat.h>
 
+#include <atomic>
+
 #include <QAccessible>
 #include <QColor>
 #include <QGuiApplication>
@@ -14,6 +16,7 @@
 #include "ImportSupport.h"
 #include "SourcesRig.h"
 #include "gamedata/Places.h"
+#include "system/UserFolders.h"
 
 using namespace korv;
 using namespace korv::test;
@@ -118,16 +121,6 @@ private:
     std::filesystem::path hold_ = folder_ / "hold";
 };
 
-// KORV_DEPOTDOWNLOADER for the life of the object.
-class DownloaderSetting {
-public:
-    explicit DownloaderSetting(const std::filesystem::path& program)
-    {
-        qputenv("KORV_DEPOTDOWNLOADER", QByteArray::fromStdString(program.string()));
-    }
-    ~DownloaderSetting() { qunsetenv("KORV_DEPOTDOWNLOADER"); }
-};
-
 std::filesystem::path writeProgram(const std::filesystem::path& path, mode_t mode)
 {
     writeFile(path, "#!/bin/sh\n");
@@ -135,12 +128,41 @@ std::filesystem::path writeProgram(const std::filesystem::path& path, mode_t mod
     return path;
 }
 
+// Steam's first library in the isolated home.
+std::filesystem::path steamGames() { return UserFolders::home() / ".local/share/Steam/steamapps/common"; }
+
+// A complete collection where the rig's copy search looks, by its real path.
+std::filesystem::path copyFoundAt(const std::filesystem::path& root, const CollectionLayout& layout = {})
+{
+    makeCollection(root, layout);
+    return std::filesystem::canonical(root);
+}
+
+QString offerFor(const std::filesystem::path& copy) { return "Found a copy in " + pathText(copy) + "."; }
+
+// The copy search of the rig, telling the test while it runs.
+struct WatchedSearch {
+    std::atomic<bool> running = false;
+    std::atomic<bool> ended = false;
+
+    static AppModel::CopySearch over(const std::shared_ptr<WatchedSearch>& watched)
+    {
+        return [watched, search = isolatedCopySearch()] {
+            watched->running = true;
+            std::vector<FoundCopy> found = search();
+            watched->running = false;
+            watched->ended = true;
+            return found;
+        };
+    }
+};
 }  // namespace
 
 class SourcesWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void headingFollowsTheState();
     void dragTurnsTheBorder();
     void dragWithoutFilesIsNotTaken();
@@ -162,7 +184,18 @@ private slots:
     void removalCancelled_data();
     void removalCancelled();
     void removalConfirmed();
+    void foundCopyOfferedAndAdded();
+    void foundCopyNotOffered_data();
+    void foundCopyNotOffered();
+    void foundCopyWaitsWhileTheGameRuns();
+    void answersWhileSearchingAHugeHome();
 };
+
+void SourcesWindowTest::cleanup()
+{
+    std::filesystem::remove_all(drivesFolder());
+    std::filesystem::remove_all(UserFolders::home() / ".local/share/Steam");
+}
 
 void SourcesWindowTest::headingFollowsTheState()
 {
@@ -585,6 +618,104 @@ void SourcesWindowTest::removalConfirmed()
     QVERIFY(!std::filesystem::exists(Places::gameFolder()));
     QCOMPARE(rig.model->message()->text, QString("The copied game files were removed. Saved games were kept."));
     QTRY_VERIFY(!rig.model->state().any);
+}
+
+void SourcesWindowTest::foundCopyOfferedAndAdded()
+{
+    const auto copy = copyFoundAt(drivesFolder() / "Backup/Games/Korrath Lumivar Collection");
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QTRY_VERIFY(rig.findByName("Add This Copy"));
+    QVERIFY(rig.findByName(offerFor(copy)));
+    QCOMPARE(find(rig, "foundCopyLine")->parentItem(), find(rig, "dropZone")->parentItem());
+    QVERIFY(find(rig, "foundCopyLine")->y() > find(rig, "dropZone")->y());
+
+    click(rig.window(), rig.findByName("Add This Copy"));
+    QVERIFY(rig.model->status());
+    QVERIFY(!visible(rig, "foundCopyLine"));
+    QVERIFY(waitForMessage(rig));
+
+    QCOMPARE(rig.model->message()->text, QString("Added: Emberis, Sylvane. Ready to play."));
+    QVERIFY(rig.settle());
+    QVERIFY(!visible(rig, "foundCopyLine"));
+    QVERIFY(!rig.findByName("Add This Copy"));
+}
+
+void SourcesWindowTest::foundCopyNotOffered_data()
+{
+    QTest::addColumn<bool>("copyOnADrive");
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("nothing found") << false << false;
+    QTest::newRow("everything ready") << true << true;
+}
+
+void SourcesWindowTest::foundCopyNotOffered()
+{
+    QFETCH(bool, copyOnADrive);
+    QFETCH(bool, installed);
+    // A folder of unrelated files where a copy could be.
+    std::filesystem::create_directories(drivesFolder() / "Photos/Data");
+    if (copyOnADrive)
+        copyFoundAt(drivesFolder() / "Backup/Korrath");
+    auto search = std::make_shared<WatchedSearch>();
+    WindowRig rig({}, WatchedSearch::over(search));
+    QVERIFY(rig.open());
+    if (installed)
+        QVERIFY(rig.installGame());
+
+    QVERIFY(rig.settle());
+    QVERIFY(search->ended);
+    QCOMPARE(rig.model->state().anyReady(), installed);
+    QVERIFY(!visible(rig, "foundCopyLine"));
+    QVERIFY(!rig.findByName("Add This Copy"));
+}
+
+// Emberis is there and running; the found copy would add Sylvane.
+void SourcesWindowTest::foundCopyWaitsWhileTheGameRuns()
+{
+    copyFoundAt(drivesFolder() / "Backup/Korrath");
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.layOutGameFiles({.titles = {"EM"}}));
+    QTRY_VERIFY(rig.findByName("Add This Copy"));
+    {
+        RunningGame game(rig);
+        QVERIFY(rig.model->gameRunning());
+        QVERIFY(!rig.findByName("Add This Copy")->isEnabled());
+    }
+    QVERIFY(rig.findByName("Add This Copy")->isEnabled());
+}
+
+// A home of 100,000 folders, on a memory disk: ten drives of 10,000 folders
+// each, behind a copy in Steam's library. The search goes on beside the
+// window: the window takes a drag while it runs, and what the search found
+// by its end is offered.
+void SourcesWindowTest::answersWhileSearchingAHugeHome()
+{
+    PrivateTmpfs disk(drivesFolder(), "1g");
+    for (int drive = 0; drive < 10; ++drive)
+        makeFolders(drivesFolder() / ("drive" + std::to_string(drive)), 10'000);
+    const auto copy = copyFoundAt(steamGames() / "Korrath Lumivar");
+    auto search = std::make_shared<WatchedSearch>();
+    WindowRig rig({}, WatchedSearch::over(search));
+    QVERIFY(rig.open());
+    TempDir folder;
+    Drag drag(rig.window(), {fileUrl(folder.path())});
+    bool answered = false;
+
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            if (!answered && search->running) {
+                drag.enter(zoneCentre(rig));
+                answered = borderColour(rig) == accent(rig) && search->running;
+                drag.leave();
+            }
+            return search->ended.load();
+        },
+        60000));
+
+    QVERIFY2(answered, "the window took no drag while the search ran");
+    QTRY_VERIFY(rig.findByName(offerFor(copy)));
 }
 
 KORV_WINDOW_TEST_MAIN(SourcesWindowTest)
