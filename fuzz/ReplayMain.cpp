@@ -1,5 +1,6 @@
 // Runs a fuzz harness over saved inputs when no fuzzing engine is linked:
 // every file named on the command line, or every file in a named folder.
+// Fails when a named path is missing or nothing was replayed.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +27,10 @@ int main(int argc, char** argv)
     int count = 0;
     for (int i = 1; i < argc; ++i) {
         std::filesystem::path path(argv[i]);
+        if (!std::filesystem::exists(path)) {
+            std::fprintf(stderr, "no such input: %s\n", argv[i]);
+            return 1;
+        }
         if (std::filesystem::is_directory(path)) {
             for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
                 if (entry.is_regular_file()) {
@@ -38,5 +43,5 @@ int main(int argc, char** argv)
         }
     }
     std::printf("replayed %d inputs\n", count);
-    return 0;
+    return count > 0 ? 0 : 1;
 }

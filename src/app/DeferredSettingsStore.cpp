@@ -10,12 +10,11 @@ SettingsStore* DeferredSettingsStore::store() const
 {
     // Places may ask from any thread; the library is loaded once.
     std::call_once(loaded_, [this] {
-        std::string error;
-        if (auto create = reinterpret_cast<SettingsStore* (*)()>(
-                frameworkEntry(KORV_SETTINGS_LIBRARY, "korvCreateSettingsStore", error)))
-            store_.reset(create());
+        const Result<void*> create = frameworkEntry(KORV_SETTINGS_LIBRARY, "korvCreateSettingsStore");
+        if (create.ok())
+            store_.reset(reinterpret_cast<SettingsStore* (*)()>(create.value())());
         else
-            std::fprintf(stderr, "The settings could not be read: %s\n", error.c_str());
+            std::fprintf(stderr, "The settings could not be read: %s\n", create.reason().c_str());
     });
     return store_.get();
 }

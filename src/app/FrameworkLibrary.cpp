@@ -6,13 +6,13 @@
 
 namespace korv {
 
-void* frameworkEntry(const char* library, const char* symbol, std::string& error)
+Result<void*> frameworkEntry(const char* library, const char* symbol)
 {
     const auto path = Bundle::root() / "Contents" / "Frameworks" / library;
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     void* entry = handle ? dlsym(handle, symbol) : nullptr;
     if (!entry)
-        error = dlerror();
+        return Result<void*>::failure(dlerror());
     return entry;
 }
 

@@ -2,7 +2,4 @@
 
 #include "QtSettingsStore.h"
 
-korv::SettingsStore* korvCreateSettingsStore()
-{
-    return new korv::QtSettingsStore();
-}
+korv::SettingsStore* korvCreateSettingsStore() { return new korv::QtSettingsStore(); }

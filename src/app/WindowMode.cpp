@@ -1,39 +1,85 @@
 #include "WindowMode.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
 #include <QApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QUrl>
 
-#include "DesktopFileManager.h"
+#include "Background.h"
+#include "DesktopNotifications.h"
+#include "DesktopServices.h"
+#include "LauncherProgress.h"
 #include "QmlModule.h"
-#include "QtFolderDialog.h"
 #include "QtSettingsStore.h"
-#include "WindowActivation.h"
+#include "SingleInstance.h"
 #include "gamedata/Places.h"
 #include "model/AppModel.h"
-#include "system/Bundle.h"
+#include "scene/AppIdentity.h"
+#include "scene/LongWorkReporter.h"
 
 using namespace korv;
 
-int korvRunWindowMode(int argc, char** argv)
+namespace {
+
+// How long an import or a move still running at quit is given to end.
+constexpr std::chrono::seconds quitGrace{3};
+
+// Names the application as the desktop knows it: the title, the icon, the
+// desktop entry (the window's app id), and the X11 window class that the
+// desktop entry's StartupWMClass names.
+void nameTheApplication()
 {
-    auto settings = std::make_shared<QtSettingsStore>();
-    Places::useSettings(settings);
+    QGuiApplication::setApplicationName(AppIdentity::displayName());
+    QGuiApplication::setApplicationDisplayName(AppIdentity::displayName());
+    QGuiApplication::setDesktopFileName(AppIdentity::desktopId());
+    QGuiApplication::setWindowIcon(QIcon(AppIdentity::iconResource()));
+}
+
+int runScene(int argc, char** argv, std::shared_ptr<Background> background)
+{
+    Places::useSettings(std::make_shared<QtSettingsStore>());
     // QApplication rather than QGuiApplication: the folder dialog is a widget.
     QApplication application(argc, argv);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Korrath Lumivar for Mac"));
+    nameTheApplication();
+    // A second start brings the first one's window to the front and leaves.
+    SingleInstance instance(AppIdentity::desktopId());
+    if (!instance.claim())
+        return 0;
+    AppModel::Services services = desktopServices(std::move(background));
+    const std::shared_ptr<AppActivation> activation = services.activation;
+    QObject::connect(&instance, &SingleInstance::activationRequested, [activation] { activation->bringToFront(); });
     // The scene's one model, made as the scene is built; it outlives the
     // engine that shows it.
-    AppModel model({.bundleRoot = Bundle::root(),
-                    .folderDialog = std::make_shared<QtFolderDialog>(),
-                    .fileManager = std::make_shared<DesktopFileManager>(),
-                    .activation = std::make_shared<WindowActivation>(),
-                    .settings = std::move(settings)});
+    AppModel model(std::move(services));
     QQmlApplicationEngine engine;
     registerQmlModule(engine);
     engine.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}});
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &application,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/KorrathLumivar/qml/Main.qml")));
+    auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (!window)
+        return 1;
+    LauncherProgress launcher(AppIdentity::desktopId());
+    DesktopNotifications notifications(AppIdentity::displayName(), AppIdentity::desktopId(),
+                                       [activation] { activation->bringToFront(); });
+    LongWorkReporter reporter(model, *window, launcher, notifications);
     return application.exec();
+}
+
+}  // namespace
+
+int korvRunWindowMode(int argc, char** argv)
+{
+    auto background = std::make_shared<Background>();
+    const int status = runScene(argc, argv, background);
+    // Quitting does not cancel an import: it may end within the grace time.
+    // Past it the process ends under it, without destroying the statics it
+    // still uses; the importer renames only complete files into place.
+    background->drain(quitGrace);
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

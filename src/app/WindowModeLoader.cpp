@@ -1,7 +1,6 @@
 #include "WindowModeLoader.h"
 
 #include <cstdio>
-#include <string>
 
 #include "FrameworkLibrary.h"
 
@@ -9,13 +8,12 @@ namespace korv {
 
 int runWindowMode(int argc, char** argv)
 {
-    std::string error;
-    auto entry = reinterpret_cast<int (*)(int, char**)>(frameworkEntry(KORV_WINDOW_LIBRARY, "korvRunWindowMode", error));
-    if (!entry) {
-        std::fprintf(stderr, "The window could not be opened: %s\n", error.c_str());
+    const Result<void*> entry = frameworkEntry(KORV_WINDOW_LIBRARY, "korvRunWindowMode");
+    if (!entry.ok()) {
+        std::fprintf(stderr, "The window could not be opened: %s\n", entry.reason().c_str());
         return 1;
     }
-    return entry(argc, argv);
+    return reinterpret_cast<int (*)(int, char**)>(entry.value())(argc, argv);
 }
 
 }  // namespace korv

@@ -4,8 +4,9 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QStringList>
+
+#include "FilePaths.h"
 
 namespace korv {
 
@@ -14,7 +15,7 @@ namespace {
 void openParentFolders(const QList<QUrl>& items)
 {
     for (const QUrl& item : items)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(item.toLocalFile()).absolutePath()));
+        QDesktopServices::openUrl(fileUrl(pathFromUrl(item).parent_path()));
 }
 
 QDBusMessage showItemsCall(const QList<QUrl>& items)
@@ -22,10 +23,9 @@ QDBusMessage showItemsCall(const QList<QUrl>& items)
     QStringList uris;
     for (const QUrl& item : items)
         uris << QString::fromUtf8(item.toEncoded());
-    auto call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-                                               QStringLiteral("/org/freedesktop/FileManager1"),
-                                               QStringLiteral("org.freedesktop.FileManager1"),
-                                               QStringLiteral("ShowItems"));
+    auto call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << uris << QString();  // no start-up notification id
     return call;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QString>
@@ -17,12 +18,18 @@ struct FolderDialogOptions {
     bool operator==(const FolderDialogOptions&) const = default;
 };
 
-// A modal dialog in which the user picks one folder.
+// A modal dialog in which the user picks one folder. It runs without an
+// event loop of its own: open() returns at once, and the answer comes later
+// from the main thread's event loop.
 class FolderDialog {
 public:
-    virtual ~FolderDialog() = default;
     // The chosen folder; none when the user cancels.
-    virtual std::optional<QUrl> choose(const FolderDialogOptions& options) = 0;
+    using Answer = std::function<void(const std::optional<QUrl>& chosen)>;
+
+    virtual ~FolderDialog() = default;
+    // Shows the dialog; answer runs once, on the main thread, when the user
+    // has chosen or cancelled.
+    virtual void open(const FolderDialogOptions& options, Answer answer) = 0;
 };
 
 }  // namespace korv

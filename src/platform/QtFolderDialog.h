@@ -4,10 +4,11 @@
 
 namespace korv {
 
-// The folder dialog of Qt Widgets (the desktop's own where Qt offers it).
+// The folder dialog of Qt Widgets (the desktop's own where Qt offers it),
+// shown application-modal without a nested event loop.
 class QtFolderDialog : public FolderDialog {
 public:
-    std::optional<QUrl> choose(const FolderDialogOptions& options) override;
+    void open(const FolderDialogOptions& options, Answer answer) override;
 };
 
 }  // namespace korv

@@ -35,7 +35,8 @@ TEST(ImportCommand, SummaryListsReadyKeysAndMissingFiles)
 {
     EXPECT_EQ(ImportCommand::summary(GameState{.missing = {}, .any = true, .installed = {"SY", "EM"}, .videos = {}}),
               "ready\tEM,SY\nmissing\t");
-    EXPECT_EQ(ImportCommand::summary(GameState{.missing = {"CONFIG.MEG", "MUSIC.MEG"}, .any = true, .installed = {"EM"}, .videos = {}}),
+    EXPECT_EQ(ImportCommand::summary(
+                  GameState{.missing = {"CONFIG.MEG", "MUSIC.MEG"}, .any = true, .installed = {"EM"}, .videos = {}}),
               "ready\t\nmissing\tCONFIG.MEG,MUSIC.MEG");
     EXPECT_EQ(ImportCommand::summary(GameState{.missing = {}, .any = true, .installed = {"SY"}, .videos = {}}),
               "ready\tSY\nmissing\t");

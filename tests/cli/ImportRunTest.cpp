@@ -1,10 +1,10 @@
 // Runs the built program's import mode the way a script would.
-#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <csignal>
+#include <thread>
 
 #include "ImportSupport.h"
 #include "TestSupport.h"
@@ -26,6 +26,7 @@ struct ImportSetup {
         auto environment = test::isolatedEnvironment(dir.path());
         environment["KORV_HOME"] = (dir / "korv").string();
         environment["LC_ALL"] = "de_DE.UTF-8";
+        environment["LOCPATH"] = test::germanLocales().string();
         return environment;
     }();
 };
@@ -53,6 +54,7 @@ test::RunResult runImport(const ImportSetup& setup, const std::vector<std::strin
 
 TEST(ImportRun, PrintsProgressDoneAndNotesBeforeTheSummary)
 {
+    ASSERT_TRUE(test::germanLocaleLoads());
     ImportSetup setup;
     test::makeCollection(setup.copy, {.titles = {"EM"}, .movies = false});
     sizeFiles(setup.copy, {{"CONFIG.MEG", 30}, {"TEXTURES_EM_SRGB.MEG", 10}});
@@ -60,13 +62,12 @@ TEST(ImportRun, PrintsProgressDoneAndNotesBeforeTheSummary)
 
     auto first = runImport(setup);
     EXPECT_EQ(first.exitCode, 0);
-    EXPECT_EQ(first.out,
-              "progress\t0.750 CONFIG.MEG\n"
-              "progress\t1.000 TEXTURES_EM_SRGB.MEG\n"
-              "done\tEmberis\n"
-              "note\tThe lumivar videos for Emberis (MOVIES_EM.MEG) were not there.\n"
-              "ready\tEM\n"
-              "missing\t\n");
+    EXPECT_EQ(first.out, "progress\t0.750 CONFIG.MEG\n"
+                         "progress\t1.000 TEXTURES_EM_SRGB.MEG\n"
+                         "done\tEmberis\n"
+                         "note\tThe lumivar videos for Emberis (MOVIES_EM.MEG) were not there.\n"
+                         "ready\tEM\n"
+                         "missing\t\n");
     auto second = runImport(setup);
     EXPECT_EQ(second.out, "done\tEmberis\nnote\tEverything was already in place.\nready\tEM\nmissing\t\n");
     EXPECT_EQ(test::snapshot(setup.copy), before);
@@ -96,11 +97,10 @@ TEST(ImportRun, FileThatCannotBeReadIsNamed)
 
     auto result = runImport(setup, asNobody, program);
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out,
-              "progress\t0.750 CONFIG.MEG\n"
-              "error\tMUSIC.MEG could not be copied.\n"
-              "ready\t\n"
-              "missing\tMUSIC.MEG\n");
+    EXPECT_EQ(result.out, "progress\t0.750 CONFIG.MEG\n"
+                          "error\tMUSIC.MEG could not be copied.\n"
+                          "ready\t\n"
+                          "missing\tMUSIC.MEG\n");
     EXPECT_EQ(test::snapshot(setup.copy), before);
 }
 
@@ -150,7 +150,8 @@ std::set<std::string> makeMultiFileCopy(const fs::path& copy)
     test::writeSizedFile(copy / "Data/TEXTURES_EM_SRGB.MEG", chunk + 4096, 'e');
     test::writeSizedFile(copy / "Data/TEXTURES_SY_SRGB.MEG", 2 * chunk + 1, 's');
     for (int i = 0; i < 12; ++i)
-        test::writeSizedFile(copy / "Data/KORRATHDATA/EMBERIS/MAPS" / ("MAP" + std::to_string(i) + ".INI"), 70'000 + i, 'm');
+        test::writeSizedFile(copy / "Data/KORRATHDATA/EMBERIS/MAPS" / ("MAP" + std::to_string(i) + ".INI"), 70'000 + i,
+                             'm');
     std::set<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(copy / "Data"))
         if (entry.is_regular_file())

@@ -1,6 +1,6 @@
 // Runs the built program the way a script would and reads its whole output.
-#include <csignal>
 #include <gtest/gtest.h>
+#include <csignal>
 
 #include "TestSupport.h"
 

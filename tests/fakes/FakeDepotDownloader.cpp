@@ -3,10 +3,14 @@
 // into -dir, prints a real QR code, the sign-in, progress and the total, and
 // writes a sign-in record as the tool does. FAKE_DEPOT_MODE chooses the run:
 // "success" (the default), "notowned", "fail", "hang" (signs in, then waits
-// until terminated) or "chunked" (success, written in odd-sized pieces with
-// CR LF line ends and an invalid UTF-8 byte). FAKE_DEPOT_RECORD, when set,
+// until terminated), "chunked" (success, written in odd-sized pieces with
+// CR LF line ends and an invalid UTF-8 byte) or "stepwise" (success, waiting
+// for SIGUSR1 after each code and after the first progress line, so that a
+// test can look at each step). FAKE_DEPOT_RECORD, when set,
 // names a file that receives the process id, the working folder and the
 // arguments.
+#include <signal.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -16,7 +20,6 @@
 #include <regex>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "QrText.h"
@@ -40,8 +43,13 @@ bool parse(int argc, char** argv, Options& options)
 {
     if (argc != 14)
         return false;
-    std::vector<std::string> expected{"-app", KORV_STEAM_APP_ID, "-depot", KORV_STEAM_DEPOT_ID, "-os", "windows",
-                                      "-qr", "-filelist", argv[9], "-dir", argv[11], "-max-downloads", "8"};
+    std::vector<std::string> expected{"-app",   KORV_STEAM_APP_ID,
+                                      "-depot", KORV_STEAM_DEPOT_ID,
+                                      "-os",    "windows",
+                                      "-qr",    "-filelist",
+                                      argv[9],  "-dir",
+                                      argv[11], "-max-downloads",
+                                      "8"};
     for (int i = 1; i < argc; ++i)
         if (argv[i] != expected[i - 1])
             return false;
@@ -94,6 +102,31 @@ private:
 
     bool chunked_;
     std::string pending_;
+};
+
+// Where a stepwise run shows what it printed and waits for SIGUSR1.
+class Pauses {
+public:
+    explicit Pauses(bool on) : on_(on)
+    {
+        sigemptyset(&go_);
+        sigaddset(&go_, SIGUSR1);
+        if (on_)
+            sigprocmask(SIG_BLOCK, &go_, nullptr);
+    }
+
+    void pause(Output& out) const
+    {
+        if (!on_)
+            return;
+        out.flush();
+        int received = 0;
+        sigwait(&go_, &received);
+    }
+
+private:
+    bool on_;
+    sigset_t go_;
 };
 
 void printCode(Output& out, const std::string& text)
@@ -162,7 +195,7 @@ std::string progressLine(double percent, const std::string& path)
 
 // Copies the selected files; the tool reports files as they finish, and with
 // several downloads at once the reported values do not always rise.
-void download(Output& out, const Options& options, bool chunked)
+void download(Output& out, const Pauses& pauses, const Options& options, bool chunked)
 {
     std::vector<DepotFile> files = selectedFiles(environment("FAKE_DEPOT"), selections(options.fileList));
     long long total = 0;
@@ -179,8 +212,11 @@ void download(Output& out, const Options& options, bool chunked)
     }
     if (percents.size() >= 2)
         std::swap(percents[0], percents[1]);
-    for (std::size_t i = 0; i < files.size(); ++i)
+    for (std::size_t i = 0; i < files.size(); ++i) {
         out.line(progressLine(percents[i], (options.dir / files[i].depotPath).string()));
+        if (i == 0)
+            pauses.pause(out);
+    }
     if (chunked)
         out.line(progressLine(1, (options.dir / "Data/BAD\xFFNAME.MEG").string()));
     out.line("Total downloaded: " + std::to_string(total) + " bytes (" + std::to_string(total) +
@@ -200,10 +236,12 @@ int main(int argc, char** argv)
     fs::create_directories(options.dir / ".DepotDownloader");
     std::string mode = environment("FAKE_DEPOT_MODE");
     Output out(mode == "chunked");
+    const Pauses pauses(mode == "stepwise");
     out.line("Connecting to Steam3...");
     out.line("Use the Steam Mobile App to sign in with this QR code:");
     printCode(out, "https://s.team/q/1/5830271946180537");
     out.line("");
+    pauses.pause(out);
     if (mode == "fail") {
         out.line("Unable to login to Steam3: TryAnotherCM");
         out.flush();
@@ -211,6 +249,8 @@ int main(int argc, char** argv)
     }
     out.line("The QR code has changed:");
     printCode(out, "https://s.team/q/1/7719402255318864");
+    out.line("");
+    pauses.pause(out);
     signIn(out);
     if (mode == "hang") {
         out.flush();
@@ -222,7 +262,7 @@ int main(int argc, char** argv)
         out.flush();
         return 1;
     }
-    download(out, options, mode == "chunked");
+    download(out, pauses, options, mode == "chunked");
     out.flush();  // the last lines go out right before the exit
     return 0;
 }

@@ -1,8 +1,8 @@
 #include "QrText.h"
 
 #include <memory>
-#include <qrencode.h>
 #include <stdexcept>
+#include <qrencode.h>
 
 namespace korv::fake {
 
@@ -16,8 +16,8 @@ std::string moduleText(bool dark) { return dark ? "\u2588\u2588" : "  "; }
 
 std::vector<std::string> qrText(const std::string& text)
 {
-    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeString8bit(text.c_str(), 0, QR_ECLEVEL_L), &QRcode_free);
+    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(QRcode_encodeString8bit(text.c_str(), 0, QR_ECLEVEL_L),
+                                                         &QRcode_free);
     if (!code)
         throw std::runtime_error("qrencode could not encode the text");
     int size = code->width + 2 * border;

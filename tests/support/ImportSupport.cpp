@@ -1,14 +1,14 @@
 #include "ImportSupport.h"
 
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <sched.h>
 #include <stdexcept>
-#include <sys/mount.h>
-#include <sys/stat.h>
 
 #include "TestSupport.h"
 #include "gamedata/Places.h"
@@ -77,10 +77,7 @@ GameParentSetting::GameParentSetting(const fs::path& parent)
     Places::useSettings(std::make_shared<FixedGameParent>(parent.string()));
 }
 
-GameParentSetting::~GameParentSetting()
-{
-    Places::useSettings(nullptr);
-}
+GameParentSetting::~GameParentSetting() { Places::useSettings(nullptr); }
 
 PrivateTmpfs::PrivateTmpfs(const fs::path& folder, const std::string& size) : folder_(folder)
 {
@@ -92,9 +89,6 @@ PrivateTmpfs::PrivateTmpfs(const fs::path& folder, const std::string& size) : fo
         throw std::runtime_error(std::string("cannot mount a tmpfs: ") + std::strerror(errno));
 }
 
-PrivateTmpfs::~PrivateTmpfs()
-{
-    umount2(folder_.c_str(), MNT_DETACH);
-}
+PrivateTmpfs::~PrivateTmpfs() { umount2(folder_.c_str(), MNT_DETACH); }
 
 }  // namespace korv::test

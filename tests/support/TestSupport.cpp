@@ -1,21 +1,36 @@
 #include "TestSupport.h"
 
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
-#include <poll.h>
 #include <sstream>
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "gamedata/GameFiles.h"
 
 extern char** environ;
 
 namespace korv::test {
+
+std::filesystem::path germanLocales() { return KORV_TEST_LOCPATH; }
+
+bool germanLocaleLoads()
+{
+    setenv("LOCPATH", KORV_TEST_LOCPATH, 1);
+    locale_t german = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+    if (german == static_cast<locale_t>(0))
+        return false;
+    const bool comma = std::strcmp(nl_langinfo_l(RADIXCHAR, german), ",") == 0;
+    freelocale(german);
+    return comma;
+}
 
 TempDir::TempDir()
 {
@@ -160,8 +175,7 @@ RunResult runProgram(const std::filesystem::path& program, const std::vector<std
     RunResult result;
     drain(outPipe[0], errPipe[0], result.out, result.err);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     if (WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))

@@ -56,6 +56,12 @@ struct RunOptions {
 RunResult runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                      const RunOptions& options = {});
 
+// The folder LOCPATH names for the German locale de_DE.UTF-8 (decimal
+// comma), compiled by the build.
+std::filesystem::path germanLocales();
+// Whether that locale loads, with a comma for the decimal point.
+bool germanLocaleLoads();
+
 // The environment that keeps a program away from the real home folder:
 // HOME and the XDG folders all below root, KORV_HOME unset.
 std::map<std::string, std::optional<std::string>> isolatedEnvironment(const std::filesystem::path& root);

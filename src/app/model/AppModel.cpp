@@ -1,10 +1,9 @@
 #include "model/AppModel.h"
 
-#include <QMetaObject>
-
-#include "Background.h"
+#include "FilePaths.h"
 #include "gamedata/Places.h"
 #include "model/StringLists.h"
+#include "system/Folders.h"
 
 namespace korv {
 
@@ -15,13 +14,10 @@ AppModel::AppModel(Services services, QObject* parent)
       gameProgram_(helpers_ / "Korrath Lumivar Game.app/Contents/MacOS/korv"),
       queue_(MainQueue::create(this))
 {
-    QMetaObject::invokeMethod(this, &AppModel::refresh, Qt::QueuedConnection);
+    watchFoundCopies();
 }
 
-AppModel::~AppModel()
-{
-    queue_->close();
-}
+AppModel::~AppModel() { queue_->close(); }
 
 const std::filesystem::path& AppModel::saves()
 {
@@ -45,28 +41,19 @@ QStringList AppModel::ready() const
     return keys;
 }
 
-QVariant AppModel::messageValue() const
-{
-    return message_ ? QVariant::fromValue(*message_) : QVariant();
-}
+QVariant AppModel::messageValue() const { return message_ ? QVariant::fromValue(*message_) : QVariant(); }
 
-QVariant AppModel::progressValue() const
-{
-    return progress_ ? QVariant(*progress_) : QVariant();
-}
+QVariant AppModel::progressValue() const { return progress_ ? QVariant(*progress_) : QVariant(); }
 
 void AppModel::clearMessage() { setMessage(std::nullopt); }
 
 void AppModel::setSteamShown(bool shown) { update(steamShown_, shown, &AppModel::steamShownChanged); }
 
-void AppModel::refresh()
-{
-    refreshThen({});
-}
+void AppModel::refresh() { refreshThen({}); }
 
 void AppModel::refreshThen(std::function<void()> then)
 {
-    startInBackground([queue = queue_, this, then = std::move(then)]() mutable {
+    services_.background->start([queue = queue_, this, then = std::move(then)]() mutable {
         GameState state = GameState::current();
         // Runs only while the model exists: the queue is closed when it goes.
         queue->post([this, state = std::move(state), then = std::move(then)]() mutable {
@@ -85,16 +72,17 @@ void AppModel::publish(GameState state)
 
 void AppModel::reveal(const QUrl& folder)
 {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder.toLocalFile().toStdString(), ignored);
+    createFolders(pathFromUrl(folder));
     services_.fileManager->showItems({folder});
 }
 
-QUrl AppModel::gameFilesFolder() const { return QUrl::fromLocalFile(QString::fromStdString(Places::gameFolder())); }
+QUrl AppModel::gameFilesFolder() const { return fileUrl(Places::gameFolder()); }
 
-QUrl AppModel::savedGamesFolder() const { return QUrl::fromLocalFile(QString::fromStdString(saves())); }
+QString AppModel::gameFilesPath() const { return pathText(Places::gameFolder()); }
 
-QUrl AppModel::logsFolder() const { return QUrl::fromLocalFile(QString::fromStdString(Places::logs())); }
+QUrl AppModel::savedGamesFolder() const { return fileUrl(saves()); }
+
+QUrl AppModel::logsFolder() const { return fileUrl(Places::logs()); }
 
 template <typename T>
 void AppModel::update(T& field, T value, void (AppModel::*changed)())
@@ -105,9 +93,15 @@ void AppModel::update(T& field, T value, void (AppModel::*changed)())
     emit(this->*changed)();
 }
 
-void AppModel::setMessage(std::optional<Message> message) { update(message_, std::move(message), &AppModel::messageChanged); }
+void AppModel::setMessage(std::optional<Message> message)
+{
+    update(message_, std::move(message), &AppModel::messageChanged);
+}
 
-void AppModel::setStatus(std::optional<QString> status) { update(status_, std::move(status), &AppModel::statusChanged); }
+void AppModel::setStatus(std::optional<QString> status)
+{
+    update(status_, std::move(status), &AppModel::statusChanged);
+}
 
 void AppModel::setProgress(std::optional<double> progress) { update(progress_, progress, &AppModel::progressChanged); }
 

@@ -19,15 +19,17 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "AppActivation.h"
+#include "Background.h"
 #include "FileManager.h"
 #include "FolderDialog.h"
 #include "GameProcess.h"
 #include "MainQueue.h"
+#include "finder/CopyFinder.h"
 #include "gamedata/GameState.h"
-#include "gamedata/SettingsStore.h"
 #include "model/ImportOutcome.h"
 #include "model/Message.h"
 #include "steam/SteamDownload.h"
+#include "system/Result.h"
 
 namespace korv {
 
@@ -59,6 +61,12 @@ class AppModel : public QObject {
     Q_PROPERTY(double steamProgress READ steamProgress NOTIFY steamProgressChanged)
     Q_PROPERTY(QString steamError READ steamError NOTIFY steamErrorChanged)
     Q_PROPERTY(bool steamRunning READ steamRunning NOTIFY steamRunningChanged)
+    // A number for the views, exact far beyond this size.
+    Q_PROPERTY(double steamExpectedBytes READ steamExpectedBytes CONSTANT)
+    // The setting that places the folder is only ever changed together with
+    // a refresh, so the path is announced with each one.
+    Q_PROPERTY(QString gameFilesPath READ gameFilesPath NOTIFY refreshed)
+    Q_PROPERTY(QString foundCopy READ foundCopy NOTIFY foundCopyChanged)
 
 public:
     using Message = korv::Message;
@@ -66,15 +74,21 @@ public:
     enum class SteamStep { Idle, Connecting, Scan, Downloading, Done, Failed };
     Q_ENUM(SteamStep)
 
+    // Looks for copies of the collection on this computer; runs off the main thread.
+    using CopySearch = std::function<std::vector<FoundCopy>()>;
+
     // What the model needs from the platform; tests give their own.
     struct Services {
         std::filesystem::path bundleRoot;
         std::shared_ptr<FolderDialog> folderDialog;
         std::shared_ptr<FileManager> fileManager;
         std::shared_ptr<AppActivation> activation;
-        std::shared_ptr<SettingsStore> settings;
+        // Runs the refreshes, the import and the move.
+        std::shared_ptr<Background> background;
         // Measures the room for a Steam download; none: the volume's own.
-        SteamDownload::FreeSpaceProbe steamFreeSpace;
+        FreeSpaceProbe steamFreeSpace;
+        // none: this user's usual places.
+        CopySearch findCopies;
     };
 
     // Schedules the first refresh; the state stays empty until it is done.
@@ -98,6 +112,12 @@ public:
     double steamProgress() const { return steamProgress_; }
     const QString& steamError() const { return steamError_; }
     bool steamRunning() const { return steam_ != nullptr; }
+    static double steamExpectedBytes() { return double(SteamDownload::expectedBytes); }
+    // The game-files folder as a path, as it is now.
+    QString gameFilesPath() const;
+    // The folder of a copy found on this computer that an import would add
+    // something from; empty when there is none to offer or the model is busy.
+    const QString& foundCopy() const { return foundCopy_; }
 
     // What the views write themselves: closing the banner and the sheet.
     Q_INVOKABLE void clearMessage();
@@ -117,6 +137,7 @@ public:
     // The sheet's Stop: the download ends later with its own failure.
     Q_INVOKABLE void stopSteam();
     Q_INVOKABLE void refresh();
+    Q_INVOKABLE void addFoundCopy();
 
     // The folders the maintenance menu shows, as they are now.
     Q_INVOKABLE QUrl gameFilesFolder() const;
@@ -139,6 +160,7 @@ signals:
     void steamProgressChanged();
     void steamErrorChanged();
     void steamRunningChanged();
+    void foundCopyChanged();
     // Each refresh has published its state (changed or not).
     void refreshed();
 
@@ -166,8 +188,14 @@ private:
     std::vector<std::string> gameArguments(const Title& title, const std::filesystem::path& savesFolder) const;
     void gameEnded(ProcessEnd end);
 
+    void useGameFolder(const QUrl& chosen);
     void startMove(const std::filesystem::path& parent);
-    void finishMove(const std::filesystem::path& parent, const std::optional<std::string>& error);
+    void finishMove(const std::filesystem::path& parent, const Result<>& moved);
+
+    void watchFoundCopies();
+    void searchCopies();
+    void takeFoundCopies(unsigned search, std::vector<FoundCopy> copies);
+    void updateFoundCopy();
 
     void takeSteamEvent(const SteamDownload::Event& event);
     void releaseSteam();
@@ -206,6 +234,9 @@ private:
     double steamProgress_ = 0;
     QString steamError_;
     SteamDownload* steam_ = nullptr;
+    std::vector<FoundCopy> foundCopies_;
+    QString foundCopy_;
+    unsigned copySearches_ = 0;  // only the latest search's result counts
 };
 
 }  // namespace korv

@@ -3,6 +3,7 @@
 
 #include "gamedata/Places.h"
 #include "model/AppModel.h"
+#include "system/Folders.h"
 
 namespace korv {
 
@@ -11,12 +12,6 @@ namespace {
 std::filesystem::path savesFolderOf(const Title& title)
 {
     return title.saves.empty() ? AppModel::saves() : AppModel::saves() / title.saves;
-}
-
-void createFolder(const std::filesystem::path& folder)
-{
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
 }
 
 }  // namespace
@@ -32,14 +27,13 @@ void AppModel::play(const Title& title)
     if (!state_.isReady(title) || gameRunning_ || status_)
         return;
     setMessage(std::nullopt);
-    createFolder(Places::logs());
+    createFolders(Places::logs());
     const std::filesystem::path savesFolder = savesFolderOf(title);
-    createFolder(savesFolder);
+    createFolders(savesFolder);
     try {
-        game_ = GameProcess::start(gameProgram_, gameArguments(title, savesFolder), Places::logs() / "game.log",
-                                   [queue = queue_, this](ProcessEnd end) {
-                                       queue->post([this, end] { gameEnded(end); });
-                                   });
+        game_ = GameProcess::start(
+            gameProgram_, gameArguments(title, savesFolder), Places::logs() / "game.log",
+            [queue = queue_, this](ProcessEnd end) { queue->post([this, end] { gameEnded(end); }); });
     } catch (const std::system_error& error) {
         setMessage(Message{Message::Kind::Error,
                            QStringLiteral("The game could not be started: ") + QString::fromLocal8Bit(error.what())});
@@ -56,7 +50,7 @@ std::filesystem::path AppModel::library(const Title& title) const
 
 std::vector<std::string> AppModel::gameArguments(const Title& title, const std::filesystem::path& savesFolder) const
 {
-    return {"--game", title.key, "--data", Places::gameFolder().string(), "--lib", library(title).string(),
+    return {"--game",  title.key,           "--data", Places::gameFolder().string(), "--lib", library(title).string(),
             "--saves", savesFolder.string()};
 }
 

@@ -1,20 +1,26 @@
 // Importing a collection folder: the dialog, the run, the busy line and the
 // result banner.
-#include "Background.h"
+#include <QPointer>
+
+#include "FilePaths.h"
 #include "importer/Importer.h"
 #include "model/AppModel.h"
 
 namespace korv {
 
+// The answer comes later; add() checks again whether an import may start.
 void AppModel::chooseFiles()
 {
     if (!idle())
         return;
-    const std::optional<QUrl> chosen = services_.folderDialog->choose(
-        {.message = QStringLiteral("Choose the Korrath Lumivar Collection's folder (it has a folder called Data inside)."),
-         .confirmTitle = QStringLiteral("Add")});
-    if (chosen)
-        add({*chosen});
+    services_.folderDialog->open(
+        {.message =
+             QStringLiteral("Choose the Korrath Lumivar Collection's folder (it has a folder called Data inside)."),
+         .confirmTitle = QStringLiteral("Add")},
+        [model = QPointer<AppModel>(this)](const std::optional<QUrl>& chosen) {
+            if (model && chosen)
+                model->add({*chosen});
+        });
 }
 
 void AppModel::add(const QList<QUrl>& folders)
@@ -24,16 +30,16 @@ void AppModel::add(const QList<QUrl>& folders)
     setMessage(std::nullopt);
     setStatus(QStringLiteral("Looking for the Lumivar Collection…"));
     setProgress(std::nullopt);
-    auto importer = std::make_shared<Importer>([queue = queue_, this](std::optional<double> fraction,
-                                                                      const std::string& text) {
-        queue->post([this, fraction, text = QString::fromStdString(text)] { takeReport(fraction, text); });
-    });
+    auto importer =
+        std::make_shared<Importer>([queue = queue_, this](std::optional<double> fraction, const std::string& text) {
+            queue->post([this, fraction, text = QString::fromStdString(text)] { takeReport(fraction, text); });
+        });
     importer_ = importer;
     cancelling_ = false;
     std::vector<std::filesystem::path> paths;
     for (const QUrl& folder : folders)
-        paths.emplace_back(folder.toLocalFile().toStdString());
-    startInBackground([queue = queue_, this, importer, paths] {
+        paths.push_back(pathFromUrl(folder));
+    services_.background->start([queue = queue_, this, importer, paths] {
         ImportOutcome outcome = ImportOutcome::of(*importer, paths);
         queue->post([this, outcome = std::move(outcome)] { finishImport(outcome); });
     });
@@ -57,6 +63,7 @@ void AppModel::finishImport(const ImportOutcome& outcome)
             setMessage(Message{Message::Kind::Error, QString::fromStdString(*outcome.failure)});
         else
             setMessage(Message{Message::Kind::Info, outcome.successText(state_.anyReady())});
+        searchCopies();
     });
 }
 

@@ -1,7 +1,9 @@
 // Where the game files are kept: moving them, removing them.
 #include <system_error>
 
-#include "Background.h"
+#include <QPointer>
+
+#include "FilePaths.h"
 #include "gamedata/Places.h"
 #include "model/AppModel.h"
 #include "model/GameFolderMove.h"
@@ -9,8 +11,6 @@
 namespace korv {
 
 namespace {
-
-QString pathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 // The same folder once "." and ".." are resolved, trailing separators aside.
 bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b)
@@ -28,21 +28,30 @@ void AppModel::chooseGameFolder()
 {
     if (!idle())
         return;
-    const std::optional<QUrl> chosen = services_.folderDialog->choose(
+    services_.folderDialog->open(
         {.message = QStringLiteral("Choose where to keep the game's files (about 16 GB for both games). They go in a "
                                    "folder called Game there."),
          .confirmTitle = QStringLiteral("Use This Folder"),
-         .canCreateFolders = true});
-    if (!chosen || !chosen->isLocalFile())
+         .canCreateFolders = true},
+        [model = QPointer<AppModel>(this)](const std::optional<QUrl>& chosen) {
+            if (model && chosen)
+                model->useGameFolder(*chosen);
+        });
+}
+
+// The dialog's answer: the model may have become busy while it was open.
+void AppModel::useGameFolder(const QUrl& chosen)
+{
+    if (!idle() || !chosen.isLocalFile())
         return;
-    const std::filesystem::path parent = chosen->toLocalFile().toStdString();
+    const std::filesystem::path parent = pathFromUrl(chosen);
     const std::filesystem::path current = Places::gameFolder();
     if (sameFolder(current, parent / "Game"))
         return;
     setMessage(std::nullopt);
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(current, error))) {
-        services_.settings->setString(gameFilesFolderKey, parent.string());
+        Places::storeGameParent(parent);
         setMessage(Message{Message::Kind::Info, "Game files will go in " + pathText(parent / "Game") + u'.'});
         refresh();
         return;
@@ -54,21 +63,21 @@ void AppModel::chooseGameFolder()
 
 void AppModel::startMove(const std::filesystem::path& parent)
 {
-    startInBackground([queue = queue_, this, from = Places::gameFolder(), parent] {
-        std::optional<std::string> error = moveGameFolder(from, parent);
-        queue->post([this, parent, error] { finishMove(parent, error); });
+    services_.background->start([queue = queue_, this, from = Places::gameFolder(), parent] {
+        Result<> moved = moveGameFolder(from, parent);
+        queue->post([this, parent, moved] { finishMove(parent, moved); });
     });
 }
 
-void AppModel::finishMove(const std::filesystem::path& parent, const std::optional<std::string>& error)
+void AppModel::finishMove(const std::filesystem::path& parent, const Result<>& moved)
 {
     setStatus(std::nullopt);
-    if (error) {
+    if (!moved.ok()) {
         setMessage(Message{Message::Kind::Error,
-                           QStringLiteral("The game files were not moved: ") + QString::fromStdString(*error)});
+                           QStringLiteral("The game files were not moved: ") + QString::fromStdString(moved.reason())});
         return;
     }
-    services_.settings->setString(gameFilesFolderKey, parent.string());
+    Places::storeGameParent(parent);
     setMessage(Message{Message::Kind::Info, "The game files are now in " + pathText(parent / "Game") + u'.'});
     refresh();
 }
@@ -79,8 +88,9 @@ void AppModel::removeGameData()
         return;
     std::error_code ignored;
     std::filesystem::remove_all(Places::gameFolder(), ignored);
-    refresh();
-    setMessage(Message{Message::Kind::Info, QStringLiteral("The copied game files were removed. Saved games were kept.")});
+    refreshThen([this] { searchCopies(); });
+    setMessage(
+        Message{Message::Kind::Info, QStringLiteral("The copied game files were removed. Saved games were kept.")});
 }
 
 }  // namespace korv

@@ -8,7 +8,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> copyAcrossVolumes(const fs::path& from, const fs::path& to)
+Result<> copyAcrossVolumes(const fs::path& from, const fs::path& to)
 {
     const fs::path partial = to.parent_path() / ".Game.moving";
     std::error_code error;
@@ -19,29 +19,29 @@ std::optional<std::string> copyAcrossVolumes(const fs::path& from, const fs::pat
     if (error) {
         std::error_code ignored;
         fs::remove_all(partial, ignored);
-        return error.message();
+        return Result<>::failure(error.message());
     }
     // The copy is complete and in use from now on; what is left of the old
     // folder is a leftover, not a reason to undo the move.
     std::error_code ignored;
     fs::remove_all(from, ignored);
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
 
-std::optional<std::string> moveGameFolder(const fs::path& from, const fs::path& parent)
+Result<> moveGameFolder(const fs::path& from, const fs::path& parent)
 {
     const fs::path to = parent / "Game";
     std::error_code error;
     if (fs::exists(fs::symlink_status(to, error)))
-        return "There is already a folder called Game in " + parent.string() + ".";
+        return Result<>::failure("There is already a folder called Game in " + parent.string() + ".");
     fs::rename(from, to, error);
     if (!error)
-        return std::nullopt;
+        return {};
     if (error == std::errc::cross_device_link)
         return copyAcrossVolumes(from, to);
-    return error.message();
+    return Result<>::failure(error.message());
 }
 
 }  // namespace korv

@@ -2,6 +2,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace korv {
 
@@ -20,5 +21,12 @@ public:
 
     bool operator==(const Message&) const = default;
 };
+
+// The kinds as QML reads them: model.message.kind === Message.Error.
+namespace MessageKinds {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(korv::Message)
+QML_NAMED_ELEMENT(Message)
+}  // namespace MessageKinds
 
 }  // namespace korv

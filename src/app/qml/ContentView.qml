@@ -61,7 +61,6 @@ Rectangle {
                 SourcesSection {
                     Layout.fillWidth: true
                     model: content.model
-                    dropTargeted: content.dropTargeted
                     onDropTargetedChanged: content.dropTargeted = dropTargeted
                 }
             }

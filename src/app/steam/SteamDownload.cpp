@@ -4,10 +4,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "FilePaths.h"
 #include "gamedata/Places.h"
 #include "steam/SignIn.h"
 #include "system/Bundle.h"
-#include "system/FreeSpace.h"
+#include "system/Folders.h"
 
 namespace korv {
 
@@ -19,8 +20,6 @@ constexpr int stopWaitMs = 5000;
 
 QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-QString path(const fs::path& folder) { return QString::fromStdString(folder.string()); }
-
 SteamDownload::Event converted(const DownloadEvent& event)
 {
     using namespace DownloadEvents;
@@ -31,7 +30,10 @@ SteamDownload::Event converted(const DownloadEvent& event)
             QImage image(grey.bytes.data(), grey.width, grey.height, grey.width, QImage::Format_Grayscale8);
             return SteamDownload::Qr{image.copy()};
         }
-        SteamDownload::Event operator()(const Progress& p) const { return SteamDownload::Progress{p.fraction, text(p.file)}; }
+        SteamDownload::Event operator()(const Progress& p) const
+        {
+            return SteamDownload::Progress{p.fraction, text(p.file)};
+        }
         SteamDownload::Event operator()(const Failed& f) const { return SteamDownload::Failed{text(f.message)}; }
         SteamDownload::Event operator()(const Connecting&) const { return SteamDownload::Connecting{}; }
         SteamDownload::Event operator()(const SignedIn&) const { return SteamDownload::SignedIn{}; }
@@ -40,23 +42,14 @@ SteamDownload::Event converted(const DownloadEvent& event)
     return std::visit(Convert{}, event);
 }
 
-std::optional<QString> createFolder(const fs::path& folder)
+Result<> writeFileList(const fs::path& file)
 {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error)
-        return text(error.message());
-    return std::nullopt;
-}
-
-std::optional<QString> writeFileList(const fs::path& file)
-{
-    QSaveFile out(path(file));
+    QSaveFile out(pathText(file));
     std::string list = DownloadFiles::fileList();
     if (!out.open(QIODevice::WriteOnly) || out.write(list.data(), qint64(list.size())) != qint64(list.size()) ||
         !out.commit())
-        return out.errorString();
-    return std::nullopt;
+        return Result<>::failure(out.errorString().toStdString());
+    return {};
 }
 
 }  // namespace
@@ -89,7 +82,7 @@ QString SteamDownload::program()
 {
     if (qEnvironmentVariableIsSet("KORV_DEPOTDOWNLOADER"))
         return qEnvironmentVariable("KORV_DEPOTDOWNLOADER");
-    return path(Bundle::root() / "Contents" / "Helpers" / "DepotDownloader");
+    return pathText(Bundle::root() / "Contents" / "Helpers" / "DepotDownloader");
 }
 
 bool SteamDownload::available()
@@ -107,28 +100,28 @@ void SteamDownload::emitEvent(const DownloadEvent& event)
         Qt::QueuedConnection);
 }
 
-void SteamDownload::fail(const QString& reason)
+void SteamDownload::fail(const std::string& reason)
 {
-    emitEvent(DownloadEvents::Failed{"Steam download could not start: " + reason.toStdString()});
+    emitEvent(DownloadEvents::Failed{"Steam download could not start: " + reason});
 }
 
 void SteamDownload::start()
 {
     run_.gameFolder = Places::gameFolder();
-    if (std::optional<QString> error = prepare())
-        return fail(*error);
+    if (Result<> prepared = prepare(); !prepared.ok())
+        return fail(prepared.reason());
     long long have = DownloadFiles::bytes(run_.gameFolder / "Data");
-    if (std::optional<std::string> noRoom = DownloadFiles::roomFailure(have, freeSpace_(Places::gameParent())))
-        return emitEvent(DownloadEvents::Failed{*noRoom});
+    if (Result<> room = DownloadFiles::checkRoom(have, freeSpace_(Places::gameParent())); !room.ok())
+        return emitEvent(DownloadEvents::Failed{room.reason()});
     launch();
 }
 
-std::optional<QString> SteamDownload::prepare()
+Result<> SteamDownload::prepare()
 {
-    if (std::optional<QString> error = createFolder(run_.gameFolder))
-        return error;
-    if (std::optional<QString> error = createFolder(Places::support()))
-        return error;
+    for (const fs::path& folder : {run_.gameFolder, Places::support()}) {
+        if (Result<> created = createFolders(folder); !created.ok())
+            return created;
+    }
     return writeFileList(Places::support() / DownloadFiles::fileListName);
 }
 
@@ -139,15 +132,14 @@ void SteamDownload::launch()
     process_ = std::make_unique<QProcess>();
     QProcess* process = process_.get();
     QStringList arguments;
-    for (const std::string& argument :
-         DownloadFiles::arguments(KORV_STEAM_APP_ID, KORV_STEAM_DEPOT_ID,
-                                  Places::support() / DownloadFiles::fileListName, run_.gameFolder))
+    for (const std::string& argument : DownloadFiles::arguments(
+             KORV_STEAM_APP_ID, KORV_STEAM_DEPOT_ID, Places::support() / DownloadFiles::fileListName, run_.gameFolder))
         arguments << text(argument);
     // Absolute, so that a relative path means what available() tested and
     // not a path below the tool's working folder.
     process->setProgram(QFileInfo(program()).absoluteFilePath());
     process->setArguments(arguments);
-    process->setWorkingDirectory(path(Places::support()));
+    process->setWorkingDirectory(pathText(Places::support()));
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setInputChannelMode(QProcess::ForwardedInputChannel);
     connect(process, &QProcess::readyReadStandardOutput, this, &SteamDownload::readOutput);
@@ -157,7 +149,7 @@ void SteamDownload::launch()
     emitEvent(DownloadEvents::Connecting{});
     process->start();
     if (!process->waitForStarted()) {
-        QString reason = process->errorString();
+        std::string reason = process->errorString().toStdString();
         process_.reset();
         fail(reason);
     }

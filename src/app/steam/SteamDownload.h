@@ -14,6 +14,8 @@
 
 #include "steam/DownloadFiles.h"
 #include "steam/DownloadOutput.h"
+#include "system/FreeSpace.h"
+#include "system/Result.h"
 
 namespace korv {
 
@@ -41,8 +43,6 @@ public:
     struct Finished {};
     using Event = std::variant<Qr, Progress, Failed, Connecting, SignedIn, Finished>;
     using Report = std::function<void(const Event&)>;
-    // Bytes available on the volume holding a folder; none when unknown.
-    using FreeSpaceProbe = std::function<std::optional<long long>(const std::filesystem::path&)>;
 
     static constexpr long long expectedBytes = DownloadFiles::expectedBytes;
 
@@ -67,8 +67,8 @@ public:
 
 private:
     void emitEvent(const DownloadEvent& event);
-    void fail(const QString& reason);
-    std::optional<QString> prepare();
+    void fail(const std::string& reason);
+    Result<> prepare();
     void launch();
     void readOutput();
     void processEnded(int exitCode, QProcess::ExitStatus status);

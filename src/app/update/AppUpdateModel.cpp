@@ -57,10 +57,7 @@ void AppUpdateModel::readArrived()
         reply_->abort();
 }
 
-void AppUpdateModel::readBody()
-{
-    body_ += reply_->read(maximumFeedSize + 1 - body_.size());
-}
+void AppUpdateModel::readBody() { body_ += reply_->read(maximumFeedSize + 1 - body_.size()); }
 
 void AppUpdateModel::finish()
 {

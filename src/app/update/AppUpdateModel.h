@@ -31,8 +31,8 @@ public:
     Q_ENUM(Status)
 
     struct Options {
-        QUrl feed;                   // the feed's address
-        std::string runningVersion;  // the running program's version
+        QUrl feed;                                  // the feed's address
+        std::string runningVersion;                 // the running program's version
         std::chrono::milliseconds deadline{15000};  // for the whole request
     };
     static Options defaultOptions();

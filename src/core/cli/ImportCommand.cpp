@@ -55,12 +55,11 @@ void printReport(std::ostream& out, std::optional<double> fraction, const std::s
 
 // Runs the import and prints its outcome: one "error" line, or the "done"
 // lines and then the "note" lines.
-void import(const std::vector<std::filesystem::path>& folders, std::ostream& out,
-            const Importer::FreeSpaceProbe& freeSpace)
+void import(const std::vector<std::filesystem::path>& folders, std::ostream& out, const FreeSpaceProbe& freeSpace)
 {
-    Importer importer([&out](std::optional<double> fraction, const std::string& message) {
-        printReport(out, fraction, message);
-    }, freeSpace);
+    Importer importer(
+        [&out](std::optional<double> fraction, const std::string& message) { printReport(out, fraction, message); },
+        freeSpace);
     try {
         importer.run(folders);
     } catch (const std::exception& error) {
@@ -75,8 +74,7 @@ void import(const std::vector<std::filesystem::path>& folders, std::ostream& out
 
 }  // namespace
 
-void run(const std::vector<std::filesystem::path>& folders, std::ostream& out,
-         const Importer::FreeSpaceProbe& freeSpace)
+void run(const std::vector<std::filesystem::path>& folders, std::ostream& out, const FreeSpaceProbe& freeSpace)
 {
     import(folders, out, freeSpace);
     printLine(out, summary(GameState::current()));

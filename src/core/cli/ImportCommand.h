@@ -24,6 +24,6 @@ std::string summary(const GameState& state);
 // progress, then one "error" line or its "done" and "note" lines, and the
 // closing summary on out, each line as soon as it is known.
 void run(const std::vector<std::filesystem::path>& folders, std::ostream& out,
-         const Importer::FreeSpaceProbe& freeSpace = korv::freeSpace);
+         const FreeSpaceProbe& freeSpace = korv::freeSpace);
 
 }  // namespace korv::ImportCommand

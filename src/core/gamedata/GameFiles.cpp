@@ -13,7 +13,10 @@ const std::vector<std::string>& required()
 const std::vector<std::string>& optional()
 {
     static const std::vector<std::string> files{
-        "TEXTURES_PATCHES_SRGB.MEG", "SFX2D_ALL.MEG", "SFX3D.MEG", "MOVIES.MEG",
+        "TEXTURES_PATCHES_SRGB.MEG",
+        "SFX2D_ALL.MEG",
+        "SFX3D.MEG",
+        "MOVIES.MEG",
     };
     return files;
 }

@@ -9,12 +9,12 @@ namespace korv {
 
 // One game title of the collection. Names are paths relative to "Data".
 struct Title {
-    std::string key;            // identity: "EM", "SY"
-    std::string name;           // display name
-    std::string library;        // game library file in Contents/Frameworks
-    std::string textures;       // texture archive, directly in Data
-    std::string movies;         // videos archive, directly in Data (optional)
-    std::string classicFolder;  // "/"-separated folder of the classic data
+    std::string key;                     // identity: "EM", "SY"
+    std::string name;                    // display name
+    std::string library;                 // game library file in Contents/Frameworks
+    std::string textures;                // texture archive, directly in Data
+    std::string movies;                  // videos archive, directly in Data (optional)
+    std::string classicFolder;           // "/"-separated folder of the classic data
     std::vector<std::string> landmarks;  // "SUB/FILE" below classicFolder
     // Present: only these subfolders are taken, and only their MIX/INI files.
     // Absent: the whole classic folder is taken.

@@ -32,10 +32,7 @@ bool hasAllLandmarks(const std::filesystem::path& classic, const Title& title)
 
 }  // namespace
 
-GameState GameState::current()
-{
-    return of(Places::gameData());
-}
+GameState GameState::current() { return of(Places::gameData()); }
 
 GameState GameState::of(const std::filesystem::path& data)
 {
@@ -53,10 +50,7 @@ GameState GameState::of(const std::filesystem::path& data)
     return state;
 }
 
-bool GameState::isReady(const Title& title) const
-{
-    return missing.empty() && installed.contains(title.key);
-}
+bool GameState::isReady(const Title& title) const { return missing.empty() && installed.contains(title.key); }
 
 bool GameState::anyReady() const
 {

@@ -28,15 +28,17 @@ const std::optional<std::filesystem::path>& home()
 }
 
 std::mutex settingsLock;
-std::shared_ptr<const SettingsStore> settings;
+std::shared_ptr<SettingsStore> settings;
+
+std::shared_ptr<SettingsStore> settingsStore()
+{
+    std::lock_guard guard(settingsLock);
+    return settings;
+}
 
 std::optional<std::string> storedGameFolder()
 {
-    std::shared_ptr<const SettingsStore> store;
-    {
-        std::lock_guard guard(settingsLock);
-        store = settings;
-    }
+    std::shared_ptr<const SettingsStore> store = settingsStore();
     return store ? store->string(gameFilesFolderKey) : std::nullopt;
 }
 
@@ -83,10 +85,16 @@ std::filesystem::path gameFolder() { return gameParent() / "Game"; }
 
 std::filesystem::path gameData() { return gameFolder() / "Data"; }
 
-void useSettings(std::shared_ptr<const SettingsStore> store)
+void useSettings(std::shared_ptr<SettingsStore> store)
 {
     std::lock_guard guard(settingsLock);
     settings = std::move(store);
+}
+
+void storeGameParent(const std::filesystem::path& parent)
+{
+    if (std::shared_ptr<SettingsStore> store = settingsStore())
+        store->setString(gameFilesFolderKey, parent.string());
 }
 
 }  // namespace korv::Places

@@ -23,8 +23,12 @@ std::filesystem::path gameParent();
 std::filesystem::path gameFolder();
 std::filesystem::path gameData();
 
-// The settings store gameParent() reads; none reads as no stored value.
-void useSettings(std::shared_ptr<const SettingsStore> store);
+// The program's one way to the settings store: the store gameParent()
+// reads and storeGameParent() writes; none reads as no stored value and
+// writes nothing.
+void useSettings(std::shared_ptr<SettingsStore> store);
+// Stores the folder that holds "Game" under "GameFilesFolder".
+void storeGameParent(const std::filesystem::path& parent);
 
 // The rules behind the locations, as pure functions of their inputs.
 std::filesystem::path supportFor(const std::optional<std::filesystem::path>& home,

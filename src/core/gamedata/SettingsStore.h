@@ -6,7 +6,10 @@
 namespace korv {
 
 // The user-settings store, as the core sees it. The application supplies
-// the real one; tests supply their own.
+// the real one to Places, the only way the program reaches it; tests supply
+// their own. Places calls it from whichever thread asks for a location:
+// refreshes and imports run on worker threads, so a store takes calls from
+// any thread, also at the same time.
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;

@@ -1,10 +1,10 @@
 #include "importer/ChunkMover.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <system_error>
-#include <unistd.h>
 
 #include "importer/WriteBehind.h"
 
@@ -15,10 +15,7 @@ namespace {
 // Pieces of this size beat one large read and write of the whole chunk.
 constexpr long long bufferSize = 512 * 1024;
 
-[[noreturn]] void fail(int error)
-{
-    throw std::system_error(error, std::generic_category());
-}
+[[noreturn]] void fail(int error) { throw std::system_error(error, std::generic_category()); }
 
 // Errors by which the kernel says it cannot copy these two files itself.
 bool kernelRefuses(int error)
@@ -82,8 +79,8 @@ long long ChunkMover::copyThroughBuffer(long long limit)
     if (read < 0)
         fail(errno);
     for (ssize_t written = 0; written < read;) {
-        ssize_t count = pwrite(destination_, buffer_.data() + written, static_cast<size_t>(read - written),
-                               offset_ + written);
+        ssize_t count =
+            pwrite(destination_, buffer_.data() + written, static_cast<size_t>(read - written), offset_ + written);
         if (count < 0 && errno != EINTR)
             fail(errno);
         if (count > 0)

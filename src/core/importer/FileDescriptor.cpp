@@ -1,8 +1,8 @@
 #include "importer/FileDescriptor.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <system_error>
-#include <unistd.h>
 
 namespace korv {
 

@@ -38,19 +38,12 @@ long long sizeOf(const OpenFolder& folder, const std::string& name)
 
 void planSharedFiles(const fs::path& sourceData, const fs::path& targetData, std::vector<CopyItem>& items)
 {
-    std::vector<std::string> missing;
-    auto take = [&](const std::string& name, bool required) {
-        if (auto found = Importer::child(sourceData, name))
-            items.push_back({found->native(), inside(targetData.native(), name), sizeOf(*found)});
-        else if (required)
-            missing.push_back(name);
-    };
-    for (const std::string& name : GameFiles::required())
-        take(name, true);
-    for (const std::string& name : GameFiles::optional())
-        take(name, false);
-    if (!missing.empty())
+    if (std::vector<std::string> missing = missingSharedFiles(sourceData); !missing.empty())
         throw Importer::Failure(ImportTexts::missingSharedFiles(missing));
+    for (const auto* names : {&GameFiles::required(), &GameFiles::optional()})
+        for (const std::string& name : *names)
+            if (auto found = Importer::child(sourceData, name))
+                items.push_back({found->native(), inside(targetData.native(), name), sizeOf(*found)});
 }
 
 // The extension as a path reads it: from the last full stop on, unless
@@ -157,6 +150,24 @@ ImportPlan planImport(const fs::path& sourceData, const fs::path& targetData)
     if (plan.titles.empty())
         throw Importer::Failure(ImportTexts::noTitle());
     return plan;
+}
+
+std::vector<std::string> missingSharedFiles(const fs::path& sourceData)
+{
+    std::vector<std::string> missing;
+    for (const std::string& name : GameFiles::required())
+        if (!Importer::child(sourceData, name))
+            missing.push_back(name);
+    return missing;
+}
+
+std::vector<const Title*> titlesIn(const fs::path& sourceData)
+{
+    std::vector<const Title*> titles;
+    for (const Title& title : GameFiles::titles())
+        if (findTitle(sourceData, title))
+            titles.push_back(&title);
+    return titles;
 }
 
 }  // namespace korv

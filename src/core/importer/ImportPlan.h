@@ -30,4 +30,10 @@ struct ImportPlan {
 // files are missing or no title is there. Touches nothing.
 ImportPlan planImport(const std::filesystem::path& sourceData, const std::filesystem::path& targetData);
 
+// What an import of the source "Data" folder would find, without planning
+// it: the required shared files that are not there, in catalogue order, and
+// the titles that are, in catalogue order.
+std::vector<std::string> missingSharedFiles(const std::filesystem::path& sourceData);
+std::vector<const Title*> titlesIn(const std::filesystem::path& sourceData);
+
 }  // namespace korv

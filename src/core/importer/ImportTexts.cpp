@@ -31,20 +31,11 @@ std::string notEnoughRoom(long long needed, long long free)
            " GB is free. Free some space, or choose another drive (Maintenance, Keep Game Files On\u2026).";
 }
 
-std::string cancelled()
-{
-    return "The import was cancelled. What was copied is kept; add the game again to finish.";
-}
+std::string cancelled() { return "The import was cancelled. What was copied is kept; add the game again to finish."; }
 
-std::string couldNotCopy(const std::string& fileName)
-{
-    return fileName + " could not be copied.";
-}
+std::string couldNotCopy(const std::string& fileName) { return fileName + " could not be copied."; }
 
-std::string alreadyInPlace()
-{
-    return "Everything was already in place.";
-}
+std::string alreadyInPlace() { return "Everything was already in place."; }
 
 std::string videosAbsent(const Title& title)
 {

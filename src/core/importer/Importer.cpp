@@ -37,10 +37,7 @@ bool present(const fs::path& path)
 // A download that stopped or failed leaves its working folder behind, and
 // it creates files at full size before their data arrives: while that
 // folder is there, a file's size says nothing about its content.
-bool sizesCanBeTrusted()
-{
-    return !present(Places::gameFolder() / ".DepotDownloader");
-}
+bool sizesCanBeTrusted() { return !present(Places::gameFolder() / ".DepotDownloader"); }
 
 // Probes each destination by name within its folder. The plan lists a
 // folder's files one after another, so the folder stays open for them.
@@ -162,15 +159,9 @@ bool Importer::cancelled() const
     return cancelled_;
 }
 
-const std::vector<std::string>& Importer::done() const
-{
-    return done_;
-}
+const std::vector<std::string>& Importer::done() const { return done_; }
 
-const std::vector<std::string>& Importer::notes() const
-{
-    return notes_;
-}
+const std::vector<std::string>& Importer::notes() const { return notes_; }
 
 std::optional<fs::path> Importer::child(const fs::path& folder, const std::string& name)
 {

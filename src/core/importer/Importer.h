@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "system/FreeSpace.h"
+
 namespace korv {
 
 struct CopyItem;
@@ -19,7 +21,6 @@ class Importer {
 public:
     using Report = std::function<void(std::optional<double> fraction, const std::string& message)>;
     // Bytes free on the volume holding a folder; none when it cannot be read.
-    using FreeSpaceProbe = std::function<std::optional<long long>(const std::filesystem::path&)>;
 
     // A condition the importer detected itself, with the complete text for the user.
     struct Failure : std::exception {

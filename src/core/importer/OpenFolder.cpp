@@ -17,10 +17,7 @@ constexpr int probingAccess = O_SEARCH;
 constexpr int probingAccess = O_RDONLY;
 #endif
 
-int accessFor(OpenFolder::Use use)
-{
-    return use == OpenFolder::Use::probing ? probingAccess : O_RDONLY;
-}
+int accessFor(OpenFolder::Use use) { return use == OpenFolder::Use::probing ? probingAccess : O_RDONLY; }
 
 OpenFolder::Kind kindOf(unsigned char type)
 {
@@ -87,10 +84,7 @@ OpenFolder::Kind OpenFolder::kind(const Entry& entry) const
     return S_ISDIR(properties->st_mode) ? Kind::folder : Kind::other;
 }
 
-std::optional<struct stat> OpenFolder::status(const char* name) const
-{
-    return statusAt(name, 0);
-}
+std::optional<struct stat> OpenFolder::status(const char* name) const { return statusAt(name, 0); }
 
 std::optional<struct stat> OpenFolder::linkStatus(const char* name) const
 {

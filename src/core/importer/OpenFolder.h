@@ -1,9 +1,9 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "importer/FileDescriptor.h"

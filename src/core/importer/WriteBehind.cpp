@@ -1,9 +1,9 @@
 #include "importer/WriteBehind.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <system_error>
 #include <unistd.h>
+#include <cerrno>
+#include <system_error>
 
 namespace korv {
 
@@ -13,10 +13,7 @@ namespace {
 constexpr size_t window = 8;
 
 // Errors by which a file system says it has no write-back control.
-bool unsupported(int error)
-{
-    return error == ENOSYS || error == EINVAL || error == ESPIPE || error == EOPNOTSUPP;
-}
+bool unsupported(int error) { return error == ENOSYS || error == EINVAL || error == ESPIPE || error == EOPNOTSUPP; }
 
 void syncRange(int fd, long long start, long long length, unsigned flags)
 {

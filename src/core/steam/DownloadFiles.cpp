@@ -78,20 +78,32 @@ long long bytes(const fs::path& folder)
     return total;
 }
 
-std::optional<std::string> roomFailure(long long have, std::optional<long long> free)
+Result<> checkRoom(long long have, std::optional<long long> free)
 {
     long long need = std::max(expectedBytes - have, 0LL) + marginBytes;
     if (!free || *free >= need)
-        return std::nullopt;
-    return "There is not enough room: about " + gigabytes(need) + " GB is needed and " + gigabytes(*free) +
-           " GB is free. Free some space, or choose another drive (Maintenance, Keep Game Files On\u2026).";
+        return {};
+    return Result<>::failure(
+        "There is not enough room: about " + gigabytes(need) + " GB is needed and " + gigabytes(*free) +
+        " GB is free. Free some space, or choose another drive (Maintenance, Keep Game Files On\u2026).");
 }
 
 std::vector<std::string> arguments(const std::string& appId, const std::string& depotId, const fs::path& fileList,
                                    const fs::path& gameFolder)
 {
-    return {"-app", appId,           "-depot", depotId,           "-os",           "windows", "-qr",
-            "-filelist", fileList.string(), "-dir", gameFolder.string(), "-max-downloads", "8"};
+    return {"-app",
+            appId,
+            "-depot",
+            depotId,
+            "-os",
+            "windows",
+            "-qr",
+            "-filelist",
+            fileList.string(),
+            "-dir",
+            gameFolder.string(),
+            "-max-downloads",
+            "8"};
 }
 
 }  // namespace korv::DownloadFiles

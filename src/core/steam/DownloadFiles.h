@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "system/Result.h"
+
 namespace korv::DownloadFiles {
 
 // Bytes the complete download occupies, and the room demanded on top.
@@ -20,9 +22,9 @@ std::string fileList();
 // The sizes of every file below folder added up; 0 when it cannot be walked.
 long long bytes(const std::filesystem::path& folder);
 
-// The not-enough-room message when free is below what is still needed
-// with have bytes in place; none when there is room or free is unknown.
-std::optional<std::string> roomFailure(long long have, std::optional<long long> free);
+// Whether free bytes hold what is still needed with have bytes in place,
+// with the not-enough-room message when not; unknown free space passes.
+Result<> checkRoom(long long have, std::optional<long long> free);
 
 // The downloader's thirteen arguments.
 std::vector<std::string> arguments(const std::string& appId, const std::string& depotId,

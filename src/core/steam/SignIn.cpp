@@ -67,9 +67,8 @@ void forget(const fs::path& root, std::chrono::system_clock::time_point startedA
     std::vector<fs::path> folders = deleteRecords(root, since);
     candidates.insert(candidates.end(), folders.begin(), folders.end());
     // Deeper folders have longer paths, so they are emptied before their parents.
-    std::stable_sort(candidates.begin(), candidates.end(), [](const fs::path& a, const fs::path& b) {
-        return a.native().size() > b.native().size();
-    });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const fs::path& a, const fs::path& b) { return a.native().size() > b.native().size(); });
     for (const fs::path& candidate : candidates)
         if (isEmptyFolder(candidate)) {
             std::error_code ignored;

@@ -1,9 +1,9 @@
 #include "system/UpperCase.h"
 
+#include <locale.h>
 #include <climits>
 #include <cwchar>
 #include <cwctype>
-#include <locale.h>
 
 namespace korv {
 

@@ -14,9 +14,6 @@ std::string fixed(double value, int decimals)
     return std::string(buffer, end);
 }
 
-std::string gigabytes(long long bytes)
-{
-    return fixed(static_cast<double>(bytes) / 1e9, 1);
-}
+std::string gigabytes(long long bytes) { return fixed(static_cast<double>(bytes) / 1e9, 1); }
 
 }  // namespace korv

@@ -11,9 +11,8 @@ namespace {
 
 std::optional<std::int64_t> parseNumber(std::string_view piece)
 {
-    const bool digitsOnly = !piece.empty() && std::all_of(piece.begin(), piece.end(), [](char c) {
-        return c >= '0' && c <= '9';
-    });
+    const bool digitsOnly =
+        !piece.empty() && std::all_of(piece.begin(), piece.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digitsOnly)
         return std::nullopt;
     std::int64_t value = 0;

@@ -3,6 +3,8 @@
 // dbus-run-session), and the fallback when no file manager answers.
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -24,10 +26,7 @@ class StandInFileManager : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
 
 public slots:
-    void ShowItems(const QStringList& uris, const QString& startupId)
-    {
-        emit asked(uris, startupId);
-    }
+    void ShowItems(const QStringList& uris, const QString& startupId) { emit asked(uris, startupId); }
 
 signals:
     void asked(const QStringList& uris, const QString& startupId);
@@ -79,7 +78,13 @@ void DesktopFileManagerTest::asksTheFileManagerToShowTheItems()
     DesktopFileManager().showItems({folder});
     QVERIFY(asked.wait(10000));
     QCOMPARE(asked.first().at(0).toStringList(), QStringList{"file:///tmp/Korrath%20Lumivar%20for%20Mac/Saves"});
-    QTest::qWait(200);
+    // The stand-in answers in order: once a later call has its answer, the
+    // answer to ShowItems has been taken too.
+    QDBusPendingCallWatcher ping(QDBusConnection::sessionBus().asyncCall(QDBusMessage::createMethodCall(
+        service, QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"))));
+    QSignalSpy pinged(&ping, &QDBusPendingCallWatcher::finished);
+    QVERIFY(pinged.wait(10000));
+    QVERIFY(!ping.isError());
     QCOMPARE(opened.count(), 0);
 
     other.unregisterService(service);

@@ -2,6 +2,9 @@
 // what its end does to the model.
 #include "ModelRig.h"
 
+#include <sys/wait.h>
+
+#include <cerrno>
 #include <csignal>
 
 #include "gamedata/Places.h"
@@ -11,10 +14,17 @@ using namespace korv::test;
 
 namespace {
 
-const QString unexpectedStop = QStringLiteral(
-    "The game stopped unexpectedly. Its log is in the Logs folder (Maintenance, Show Logs in Finder).");
+const QString unexpectedStop =
+    QStringLiteral("The game stopped unexpectedly. Its log is in the Logs folder (Maintenance, Show Logs in Finder).");
 
 std::filesystem::path logFile() { return Places::logs() / "game.log"; }
+
+// True once this process has no child left, running or waiting to be reaped.
+bool noChildLeft()
+{
+    siginfo_t info{};
+    return ::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
+}
 
 QStringList lines(const std::filesystem::path& file)
 {
@@ -46,7 +56,8 @@ private:
 
 void GameLaunchTest::init()
 {
-    for (const char* name : {"KORV_FAKE_GAME_HOLD", "KORV_FAKE_GAME_DONE", "KORV_FAKE_GAME_SIGNAL", "KORV_FAKE_GAME_EXIT"})
+    for (const char* name :
+         {"KORV_FAKE_GAME_HOLD", "KORV_FAKE_GAME_DONE", "KORV_FAKE_GAME_SIGNAL", "KORV_FAKE_GAME_EXIT"})
         qunsetenv(name);
     std::filesystem::remove_all(file("record"));
     qputenv("KORV_FAKE_GAME_RECORD", file("record").c_str());
@@ -66,8 +77,12 @@ void GameLaunchTest::passesEightArguments_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("library");
     QTest::addColumn<QString>("savesFolder");
-    QTest::newRow("Emberis saves into the saves root") << "EM" << "Emberis.dylib" << "";
-    QTest::newRow("Sylvane saves into its subfolder") << "SY" << "Sylvane.dylib" << "Sylvane";
+    QTest::newRow("Emberis saves into the saves root") << "EM"
+                                                       << "Emberis.dylib"
+                                                       << "";
+    QTest::newRow("Sylvane saves into its subfolder") << "SY"
+                                                      << "Sylvane.dylib"
+                                                      << "Sylvane";
 }
 
 void GameLaunchTest::passesEightArguments()
@@ -77,8 +92,8 @@ void GameLaunchTest::passesEightArguments()
     QFETCH(QString, savesFolder);
     ModelRig rig;
     QVERIFY(rig.installGame());
-    const auto saves = savesFolder.isEmpty() ? Places::support() / "Saves"
-                                             : Places::support() / "Saves" / savesFolder.toStdString();
+    const auto saves =
+        savesFolder.isEmpty() ? Places::support() / "Saves" : Places::support() / "Saves" / savesFolder.toStdString();
 
     QSignalSpy playing(rig.model.get(), &AppModel::playingChanged);
     rig.model->play(key);
@@ -89,9 +104,9 @@ void GameLaunchTest::passesEightArguments()
     QSignalSpy ended(rig.model.get(), &AppModel::gameRunningChanged);
     QVERIFY(ended.wait(10000));
     const QStringList expected{
-        "--game", key,
-        "--data", QString::fromStdString(Places::gameFolder().string()),
-        "--lib", QString::fromStdString((rig.bundle / "Contents/Frameworks" / library.toStdString()).string()),
+        "--game",  key,
+        "--data",  QString::fromStdString(Places::gameFolder().string()),
+        "--lib",   QString::fromStdString((rig.bundle / "Contents/Frameworks" / library.toStdString()).string()),
         "--saves", QString::fromStdString(saves.string())};
     QCOMPARE(lines(file("record")), expected);
     QVERIFY(!rig.model->playing());
@@ -149,7 +164,7 @@ void GameLaunchTest::refusesGatedActionsWhileRunning()
     qputenv("KORV_FAKE_GAME_HOLD", file("hold").c_str());
     rig.model->play(QStringLiteral("EM"));
     QVERIFY(rig.model->gameRunning());
-    QCOMPARE(rig.tryIdleOnlyActions(folderUrl(scratch_.path())), QStringList());
+    QCOMPARE(rig.tryIdleOnlyActions(fileUrl(scratch_.path())), QStringList());
     QVERIFY(rig.dialog->asked.isEmpty());
     QVERIFY(std::filesystem::exists(Places::gameData()));
 
@@ -178,8 +193,8 @@ void GameLaunchTest::reportsAGameThatCannotStart()
     std::filesystem::remove_all(rig.bundle / "Contents/Helpers");
     ChangeRecorder recorder(*rig.model);
     rig.model->play(QStringLiteral("EM"));
-    QCOMPARE(rig.model->message(), std::optional(Message{Message::Kind::Error,
-                                                         "The game could not be started: No such file or directory"}));
+    QCOMPARE(rig.model->message(),
+             std::optional(Message{Message::Kind::Error, "The game could not be started: No such file or directory"}));
     QCOMPARE(recorder.emitted(), QStringList{"messageChanged"});
 }
 
@@ -194,11 +209,12 @@ void GameLaunchTest::gameOutlivesTheModel()
     QTRY_VERIFY(std::filesystem::exists(file("record")));
 
     rig.model.reset();
-    QTest::qWait(300);
     QVERIFY(!std::filesystem::exists(file("done")));
     std::filesystem::remove(file("hold"));
+    // A game ended with the model would never get to write "done".
     QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(file("done")), 10000);
-    QTest::qWait(300);  // the end is seen, and nobody is told
+    QTRY_VERIFY_WITH_TIMEOUT(noChildLeft(), 10000);  // its end is seen, and nobody is told
+    QCoreApplication::processEvents();
     QCOMPARE(rig.activation->count, 0);
 }
 

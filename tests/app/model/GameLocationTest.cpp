@@ -25,18 +25,6 @@ Message info(const std::string& text) { return {Message::Kind::Info, QString::fr
 
 std::optional<std::string> storedFolder(const ModelRig& rig) { return rig.settings->string(gameFilesFolderKey); }
 
-bool waitForMessage(ModelRig& rig)
-{
-    QSignalSpy spy(rig.model.get(), &AppModel::messageChanged);
-    return spy.wait(20000) && rig.model->message();
-}
-
-dev_t deviceOf(const std::filesystem::path& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 ? info.st_dev : 0;
-}
-
 // Marks a file as one that nobody, root included, may remove; false when
 // the file system or the process's rights do not allow it.
 bool setImmutable(const std::filesystem::path& file, bool immutable)
@@ -66,6 +54,7 @@ private slots:
     void aFailedCopyAcrossVolumesLeavesNothingBehind();
     void aLeftoverOfTheOldFolderDoesNotUndoACompleteCopy();
     void refusesAFolderThatHoldsGame();
+    void anAnswerThatComesWhileBusyChangesNothing();
     void cancellingDuringAMoveOnlyChangesTheBusyLine();
     void refusesIdleOnlyActionsWhileMoving();
     void removalKeepsSavedGames();
@@ -73,7 +62,6 @@ private slots:
     void revealCreatesTheFolderAndShowsIt();
 
 private:
-    static std::optional<std::filesystem::path> otherVolumeFolder();
     void moveTo(const std::filesystem::path& parent);
 };
 
@@ -104,7 +92,7 @@ void GameLocationTest::theSameFolderChangesNothing()
     rig.dialog->answer = QUrl::fromLocalFile(QString::fromStdString(Places::support().string()) + spelling);
     ChangeRecorder recorder(*rig.model);
     rig.model->chooseGameFolder();
-    QTest::qWait(200);
+    QVERIFY(rig.settle());
     QCOMPARE(recorder.emitted(), QStringList());
     QCOMPARE(storedFolder(rig), std::nullopt);
 }
@@ -114,7 +102,7 @@ void GameLocationTest::withoutGameFilesTheFolderIsStoredAtOnce()
     ModelRig rig;
     QVERIFY(rig.refreshed());
     TempDir parent;
-    rig.dialog->answer = folderUrl(parent.path());
+    rig.dialog->answer = fileUrl(parent.path());
     rig.model->chooseGameFolder();
     QCOMPARE(rig.model->message(), std::optional(info("Game files will go in " + (parent / "Game").string() + ".")));
     QVERIFY(!rig.model->status());
@@ -132,12 +120,13 @@ void GameLocationTest::moveTo(const std::filesystem::path& parent)
     ModelRig rig;
     QVERIFY(rig.installGame());
     const auto old = Places::gameFolder();
-    rig.dialog->answer = folderUrl(parent);
+    rig.dialog->answer = fileUrl(parent);
     rig.model->chooseGameFolder();
     QCOMPARE(rig.model->status(), std::optional<QString>("Moving the game files…"));
     QVERIFY(!rig.model->progress());
-    QVERIFY(waitForMessage(rig));
-    QCOMPARE(rig.model->message(), std::optional(info("The game files are now in " + (parent / "Game").string() + ".")));
+    QVERIFY(rig.waitForMessage());
+    QCOMPARE(rig.model->message(),
+             std::optional(info("The game files are now in " + (parent / "Game").string() + ".")));
     QVERIFY(!rig.model->status());
     QCOMPARE(storedFolder(rig), std::optional(parent.string()));
     QVERIFY(!std::filesystem::exists(old));
@@ -153,53 +142,42 @@ void GameLocationTest::movesOnTheSameVolume()
     moveTo(parent.path());
 }
 
-// A folder on another volume than the temporary folder, or none.
-std::optional<std::filesystem::path> GameLocationTest::otherVolumeFolder()
-{
-    const std::filesystem::path otherVolume = "/dev/shm";
-    if (deviceOf(otherVolume) == 0 || deviceOf(otherVolume) == deviceOf(std::filesystem::temp_directory_path()))
-        return std::nullopt;
-    const auto folder = otherVolume / ("korv-move-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
 void GameLocationTest::movesAcrossVolumes()
 {
-    const auto parent = otherVolumeFolder();
+    OtherVolumeFolder otherVolume;
+    const auto& parent = otherVolume.path();
     if (!parent)
         QSKIP("no second volume to move to");
     moveTo(*parent);
-    std::filesystem::remove_all(*parent);
 }
 
 // A named pipe cannot be copied: the copy stops part-way.
 void GameLocationTest::aFailedCopyAcrossVolumesLeavesNothingBehind()
 {
-    const auto parent = otherVolumeFolder();
+    OtherVolumeFolder otherVolume;
+    const auto& parent = otherVolume.path();
     if (!parent)
         QSKIP("no second volume to move to");
     ModelRig rig;
     QVERIFY(rig.installGame());
     QCOMPARE(::mkfifo((Places::gameData() / "ZZ-PIPE").c_str(), 0600), 0);
-    rig.dialog->answer = folderUrl(*parent);
+    rig.dialog->answer = fileUrl(*parent);
     rig.model->chooseGameFolder();
-    QVERIFY(waitForMessage(rig));
+    QVERIFY(rig.waitForMessage());
     QCOMPARE(rig.model->message()->kind, Message::Kind::Error);
     QVERIFY2(rig.model->message()->text.startsWith("The game files were not moved: "),
              qPrintable(rig.model->message()->text));
     QCOMPARE(std::distance(std::filesystem::directory_iterator(*parent), {}), 0);
     QVERIFY(std::filesystem::exists(Places::gameData() / "CONFIG.MEG"));
     QCOMPARE(storedFolder(rig), std::nullopt);
-    std::filesystem::remove_all(*parent);
 }
 
 // Once the copy on the other volume is complete, a part of the old folder
 // that cannot be removed must not cost the copy.
 void GameLocationTest::aLeftoverOfTheOldFolderDoesNotUndoACompleteCopy()
 {
-    const auto parent = otherVolumeFolder();
+    OtherVolumeFolder otherVolume;
+    const auto& parent = otherVolume.path();
     if (!parent)
         QSKIP("no second volume to move to");
     ModelRig rig;
@@ -207,9 +185,9 @@ void GameLocationTest::aLeftoverOfTheOldFolderDoesNotUndoACompleteCopy()
     const auto stuck = Places::gameData() / "MUSIC.MEG";
     if (!setImmutable(stuck, true))
         QSKIP("files cannot be made immutable here");
-    rig.dialog->answer = folderUrl(*parent);
+    rig.dialog->answer = fileUrl(*parent);
     rig.model->chooseGameFolder();
-    const bool answered = waitForMessage(rig);
+    const bool answered = rig.waitForMessage();
     setImmutable(stuck, false);
     QVERIFY(answered);
     QCOMPARE(rig.model->message(),
@@ -218,7 +196,6 @@ void GameLocationTest::aLeftoverOfTheOldFolderDoesNotUndoACompleteCopy()
     QVERIFY(rig.refreshed());
     QVERIFY(rig.model->state().anyReady());
     QCOMPARE(GameState::of(*parent / "Game/Data"), rig.model->state());
-    std::filesystem::remove_all(*parent);
 }
 
 void GameLocationTest::refusesAFolderThatHoldsGame()
@@ -227,21 +204,45 @@ void GameLocationTest::refusesAFolderThatHoldsGame()
     QVERIFY(rig.installGame());
     TempDir parent;
     writeFile(parent / "Game/theirs.txt", "keep");
-    rig.dialog->answer = folderUrl(parent.path());
+    rig.dialog->answer = fileUrl(parent.path());
     QSignalSpy refreshes(rig.model.get(), &AppModel::refreshed);
     rig.model->chooseGameFolder();
-    QVERIFY(waitForMessage(rig));
+    QVERIFY(rig.waitForMessage());
     QCOMPARE(rig.model->message(),
              std::optional(Message{Message::Kind::Error,
                                    QString::fromStdString("The game files were not moved: There is already a folder "
-                                                          "called Game in " + parent.path().string() + ".")}));
+                                                          "called Game in " +
+                                                          parent.path().string() + ".")}));
     QVERIFY(!rig.model->status());
     QCOMPARE(storedFolder(rig), std::nullopt);
     QVERIFY(std::filesystem::exists(Places::gameData() / "CONFIG.MEG"));
     QCOMPARE(readFile(parent / "Game/theirs.txt"), std::string("keep"));
     QVERIFY(!std::filesystem::exists(parent / "Game/Data"));
-    QTest::qWait(200);
+    QVERIFY(rig.settle());
     QCOMPARE(refreshes.count(), 0);
+}
+
+// The model became busy while the dialog was open: its answer is refused
+// when it arrives, as the choice would have been.
+void GameLocationTest::anAnswerThatComesWhileBusyChangesNothing()
+{
+    ModelRig rig;
+    QVERIFY(rig.installGame());
+    TempDir parent;
+    TempDir copy;
+    makeCollection(copy.path());
+    rig.dialog->holding = true;
+    rig.dialog->answer = fileUrl(parent.path());
+    rig.model->chooseGameFolder();
+    rig.model->add({fileUrl(copy.path())});
+    ChangeRecorder recorder(*rig.model);
+    QVERIFY(rig.dialog->reply());
+    QCOMPARE(recorder.emitted(), QStringList());
+    QVERIFY(rig.waitForMessage());
+    QVERIFY(rig.settle());
+    QCOMPARE(storedFolder(rig), std::nullopt);
+    QVERIFY(!std::filesystem::exists(parent / "Game"));
+    QVERIFY(std::filesystem::exists(Places::gameData() / "CONFIG.MEG"));
 }
 
 void GameLocationTest::cancellingDuringAMoveOnlyChangesTheBusyLine()
@@ -249,11 +250,11 @@ void GameLocationTest::cancellingDuringAMoveOnlyChangesTheBusyLine()
     ModelRig rig;
     QVERIFY(rig.installGame());
     TempDir parent;
-    rig.dialog->answer = folderUrl(parent.path());
+    rig.dialog->answer = fileUrl(parent.path());
     rig.model->chooseGameFolder();
     rig.model->cancelImport();
     QCOMPARE(rig.model->status(), std::optional<QString>("Cancelling…"));
-    QVERIFY(waitForMessage(rig));
+    QVERIFY(rig.waitForMessage());
     QCOMPARE(rig.model->message(),
              std::optional(info("The game files are now in " + (parent / "Game").string() + ".")));
     QVERIFY(!rig.model->status());
@@ -264,11 +265,11 @@ void GameLocationTest::refusesIdleOnlyActionsWhileMoving()
     ModelRig rig;
     QVERIFY(rig.installGame());
     TempDir parent;
-    rig.dialog->answer = folderUrl(parent.path());
+    rig.dialog->answer = fileUrl(parent.path());
     rig.model->chooseGameFolder();
-    QCOMPARE(rig.tryIdleOnlyActions(folderUrl(parent.path())), QStringList());
+    QCOMPARE(rig.tryIdleOnlyActions(fileUrl(parent.path())), QStringList());
     QCOMPARE(rig.dialog->asked.size(), 1);
-    QVERIFY(waitForMessage(rig));
+    QVERIFY(rig.waitForMessage());
     QCOMPARE(rig.model->message()->kind, Message::Kind::Info);
     QVERIFY(std::filesystem::exists(parent / "Game/Data/CONFIG.MEG"));
 }

@@ -16,7 +16,8 @@ using namespace korv::test;
 
 namespace {
 
-const QString cancelled = QStringLiteral("The import was cancelled. What was copied is kept; add the game again to finish.");
+const QString cancelled =
+    QStringLiteral("The import was cancelled. What was copied is kept; add the game again to finish.");
 
 // Every value the busy line and the bar take, in order.
 struct BusyLog {
@@ -29,10 +30,14 @@ struct BusyLog {
     std::vector<std::optional<double>> fractions;
 };
 
-bool waitForMessage(ModelRig& rig)
+// Asks for a folder over a complete copy; the dialog stays open until the
+// test replies.
+void openHeldDialog(ModelRig& rig, const std::filesystem::path& copy)
 {
-    QSignalSpy spy(rig.model.get(), &AppModel::messageChanged);
-    return spy.wait(60000) && rig.model->message();
+    makeCollection(copy);
+    rig.dialog->holding = true;
+    rig.dialog->answer = fileUrl(copy);
+    rig.model->chooseFiles();
 }
 
 QSet<QString> fileNamesBelow(const std::filesystem::path& folder)
@@ -53,6 +58,9 @@ class ImportFlowTest : public QObject {
 private slots:
     void importsThroughAdd();
     void chooseFilesAsksThenImports();
+    void anAnswerThatComesWhileBusyStartsNothing();
+    void anAnswerThatComesAfterTheModelDoesNothing();
+    void aDroppedFolderNamedInAnotherEncodingIsImported();
     void cancelKeepsCancellingUntilTheEnd();
     void cancelAfterTheEndChangesNothing();
     void refusesGatedActionsWhileImporting();
@@ -70,12 +78,13 @@ void ImportFlowTest::importsThroughAdd()
     makeCollection(copy / "Korrath Lumivar Collection");
     BusyLog log(*rig.model);
 
-    rig.model->add({folderUrl(copy.path())});
+    rig.model->add({fileUrl(copy.path())});
     QCOMPARE(rig.model->status(), std::optional<QString>("Looking for the Lumivar Collection…"));
     QVERIFY(!rig.model->progress());
-    QVERIFY(waitForMessage(rig));
+    QVERIFY(rig.waitForMessage());
 
-    QCOMPARE(rig.model->message(), std::optional(Message{Message::Kind::Info, "Added: Emberis, Sylvane. Ready to play."}));
+    QCOMPARE(rig.model->message(),
+             std::optional(Message{Message::Kind::Info, "Added: Emberis, Sylvane. Ready to play."}));
     QVERIFY(rig.model->state().anyReady());
     QVERIFY(!rig.model->status());
     QVERIFY(!rig.model->progress());
@@ -99,15 +108,64 @@ void ImportFlowTest::chooseFilesAsksThenImports()
     QVERIFY(rig.refreshed());
     TempDir copy;
     makeCollection(copy.path(), {.titles = {"SY"}, .movies = false});
-    rig.dialog->answer = folderUrl(copy.path());
+    rig.dialog->answer = fileUrl(copy.path());
     rig.model->chooseFiles();
     const FolderDialogOptions expected{
         .message = "Choose the Korrath Lumivar Collection's folder (it has a folder called Data inside).",
         .confirmTitle = "Add"};
     QCOMPARE(rig.dialog->asked, QList{expected});
-    QVERIFY(waitForMessage(rig));
+    QVERIFY(rig.waitForMessage());
     QCOMPARE(rig.model->message()->text,
-             QStringLiteral("Added: Sylvane. The lumivar videos for Sylvane (MOVIES_SY.MEG) were not there. Ready to play."));
+             QStringLiteral(
+                 "Added: Sylvane. The lumivar videos for Sylvane (MOVIES_SY.MEG) were not there. Ready to play."));
+}
+
+// The dialog runs without an event loop of its own: an import dropped while
+// it is open makes the model busy, and the answer then starts nothing.
+void ImportFlowTest::anAnswerThatComesWhileBusyStartsNothing()
+{
+    ModelRig rig;
+    QVERIFY(rig.refreshed());
+    TempDir copy;
+    openHeldDialog(rig, copy.path());
+    rig.model->add({fileUrl(copy.path())});
+    ChangeRecorder recorder(*rig.model);
+    QVERIFY(rig.dialog->reply());
+    QCOMPARE(recorder.emitted(), QStringList());
+    QCOMPARE(rig.model->status(), std::optional<QString>("Looking for the Lumivar Collection…"));
+    QVERIFY(rig.waitForMessage());
+    QCOMPARE(rig.model->message()->kind, Message::Kind::Info);
+    QVERIFY(rig.settle());
+    QVERIFY(!rig.model->status());
+}
+
+void ImportFlowTest::anAnswerThatComesAfterTheModelDoesNothing()
+{
+    ModelRig rig;
+    QVERIFY(rig.refreshed());
+    TempDir copy;
+    openHeldDialog(rig, copy.path());
+    rig.model.reset();
+    QVERIFY(rig.dialog->reply());
+    QVERIFY(rig.settle());
+    QVERIFY(!std::filesystem::exists(Places::gameData()));
+}
+
+// File names are bytes: a folder whose name is Latin-1, dropped as the
+// desktop spells it (percent-encoded), is the folder the importer reads.
+void ImportFlowTest::aDroppedFolderNamedInAnotherEncodingIsImported()
+{
+    ModelRig rig;
+    QVERIFY(rig.refreshed());
+    TempDir copy;
+    const std::filesystem::path folder = copy / "Collection caf\xe9";
+    makeCollection(folder);
+    const QUrl dropped =
+        QUrl::fromEncoded("file://" + QByteArray::fromStdString(copy.path().string()) + "/Collection%20caf%E9");
+    rig.model->add({dropped});
+    QVERIFY(rig.waitForMessage());
+    QCOMPARE(rig.model->message(),
+             std::optional(Message{Message::Kind::Info, "Added: Emberis, Sylvane. Ready to play."}));
 }
 
 // Reports that were on their way when the user cancelled are dropped: the
@@ -121,7 +179,7 @@ void ImportFlowTest::cancelKeepsCancellingUntilTheEnd()
     std::filesystem::resize_file(copy / "Data/MEGAFILES.XML", 128ll << 20);  // the first file copied
     BusyLog log(*rig.model);
 
-    rig.model->add({folderUrl(copy.path())});
+    rig.model->add({fileUrl(copy.path())});
     // The event loop does not run here, so the reports of the chunks written
     // so far wait in the queue.
     const auto partial = Places::gameData() / "MEGAFILES.XML.partial";
@@ -132,7 +190,7 @@ void ImportFlowTest::cancelKeepsCancellingUntilTheEnd()
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     rig.model->cancelImport();
-    QVERIFY(waitForMessage(rig));
+    QVERIFY(rig.waitForMessage());
 
     QCOMPARE(rig.model->message(), std::optional(Message{Message::Kind::Error, cancelled}));
     QVERIFY(rig.model->cancelling());
@@ -147,15 +205,15 @@ void ImportFlowTest::cancelAfterTheEndChangesNothing()
     ModelRig rig;
     QVERIFY(rig.refreshed());
     TempDir empty;
-    rig.model->add({folderUrl(empty.path())});
-    QVERIFY(waitForMessage(rig));
+    rig.model->add({fileUrl(empty.path())});
+    QVERIFY(rig.waitForMessage());
     ChangeRecorder recorder(*rig.model);
     rig.model->cancelImport();
     QCOMPARE(recorder.emitted(), QStringList());
     QVERIFY(!rig.model->status());
-    rig.model->add({folderUrl(empty.path())});
+    rig.model->add({fileUrl(empty.path())});
     QCOMPARE(rig.model->status(), std::optional<QString>("Looking for the Lumivar Collection…"));
-    QVERIFY(waitForMessage(rig));
+    QVERIFY(rig.waitForMessage());
 }
 
 void ImportFlowTest::refusesGatedActionsWhileImporting()
@@ -164,11 +222,11 @@ void ImportFlowTest::refusesGatedActionsWhileImporting()
     QVERIFY(rig.installGame());
     TempDir copy;
     makeCollection(copy.path());
-    rig.model->add({folderUrl(copy.path())});
-    QCOMPARE(rig.tryIdleOnlyActions(folderUrl(copy.path())), QStringList());
+    rig.model->add({fileUrl(copy.path())});
+    QCOMPARE(rig.tryIdleOnlyActions(fileUrl(copy.path())), QStringList());
     QVERIFY(rig.dialog->asked.isEmpty());
     QVERIFY(std::filesystem::exists(Places::gameData()));
-    QVERIFY(waitForMessage(rig));
+    QVERIFY(rig.waitForMessage());
 }
 
 void ImportFlowTest::importerFailuresArePassedOn()
@@ -176,8 +234,8 @@ void ImportFlowTest::importerFailuresArePassedOn()
     ModelRig rig;
     QVERIFY(rig.refreshed());
     TempDir empty;
-    rig.model->add({folderUrl(empty.path())});
-    QVERIFY(waitForMessage(rig));
+    rig.model->add({fileUrl(empty.path())});
+    QVERIFY(rig.waitForMessage());
     QCOMPARE(rig.model->message(),
              std::optional(Message{Message::Kind::Error,
                                    "No Korrath Lumivar Collection was found there. Choose the game's folder (it has a "
@@ -193,8 +251,8 @@ void ImportFlowTest::platformErrorsStopTheImport()
     makeCollection(copy.path());
     writeFile(copy / "not-a-folder");
     rig.settings->setString(gameFilesFolderKey, (copy / "not-a-folder").string());
-    rig.model->add({folderUrl(copy.path())});
-    QVERIFY(waitForMessage(rig));
+    rig.model->add({fileUrl(copy.path())});
+    QVERIFY(rig.waitForMessage());
     QCOMPARE(rig.model->message()->kind, Message::Kind::Error);
     QVERIFY2(rig.model->message()->text.startsWith("The import stopped: "), qPrintable(rig.model->message()->text));
     QVERIFY2(rig.model->message()->text.contains("Not a directory"), qPrintable(rig.model->message()->text));
@@ -206,13 +264,13 @@ void ImportFlowTest::successText_data()
     QTest::addColumn<QStringList>("notes");
     QTest::addColumn<bool>("ready");
     QTest::addColumn<QString>("text");
-    QTest::newRow("two titles, ready") << QStringList{"A", "B"} << QStringList{} << true << "Added: A, B. Ready to play.";
+    QTest::newRow("two titles, ready") << QStringList{"A", "B"} << QStringList{} << true
+                                       << "Added: A, B. Ready to play.";
     QTest::newRow("a note only") << QStringList{} << QStringList{"N."} << false << "N.";
     QTest::newRow("nothing but ready") << QStringList{} << QStringList{} << true << "Ready to play.";
     QTest::newRow("notes joined by spaces")
         << QStringList{"A"} << QStringList{"N1.", "N2."} << false << "Added: A. N1. N2.";
-    QTest::newRow("tabs trimmed, line breaks kept")
-        << QStringList{} << QStringList{"\tN.\n"} << false << "N.\n";
+    QTest::newRow("tabs trimmed, line breaks kept") << QStringList{} << QStringList{"\tN.\n"} << false << "N.\n";
 }
 
 void ImportFlowTest::successText()

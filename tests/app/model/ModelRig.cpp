@@ -1,12 +1,38 @@
 #include "ModelRig.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMetaMethod>
 
+#include "FilePaths.h"
 #include "gamedata/Places.h"
+#include "system/UserFolders.h"
 
 namespace korv::test {
+
+void FakeFolderDialog::open(const FolderDialogOptions& options, Answer reply)
+{
+    asked.append(options);
+    pending_ = std::move(reply);
+    if (!holding)
+        this->reply();
+}
+
+bool FakeFolderDialog::reply()
+{
+    if (!pending_)
+        return false;
+    Answer answering = std::move(pending_);
+    pending_ = nullptr;
+    answering(answer);
+    return true;
+}
 
 std::optional<std::string> FakeSettings::string(const std::string& key) const
 {
@@ -38,7 +64,18 @@ void installStandInGame(const std::filesystem::path& bundle)
 
 }  // namespace
 
-ModelRig::ModelRig(SteamDownload::FreeSpaceProbe freeSpace)
+std::filesystem::path drivesFolder() { return UserFolders::home().parent_path() / "drives"; }
+
+AppModel::CopySearch isolatedCopySearch()
+{
+    return [] {
+        const CopyFinder::Setting setting{
+            .home = UserFolders::home(), .driveFolders = {drivesFolder()}, .ownGameFolder = Places::gameFolder()};
+        return CopyFinder(setting).find();
+    };
+}
+
+ModelRig::ModelRig(FreeSpaceProbe freeSpace, AppModel::CopySearch findCopies)
 {
     clearPlaces();
     installStandInGame(bundle.path());
@@ -47,13 +84,22 @@ ModelRig::ModelRig(SteamDownload::FreeSpaceProbe freeSpace)
                                                           .folderDialog = dialog,
                                                           .fileManager = fileManager,
                                                           .activation = activation,
-                                                          .settings = settings,
-                                                          .steamFreeSpace = std::move(freeSpace)});
+                                                          .background = background,
+                                                          .steamFreeSpace = std::move(freeSpace),
+                                                          .findCopies = std::move(findCopies)});
 }
 
 ModelRig::~ModelRig()
 {
+    // A job still running would write into the folders removed below.
+    if (model && model->status()) {
+        QSignalSpy ended(model.get(), &AppModel::statusChanged);
+        model->cancelImport();
+        while (model->status() && ended.wait(60000)) {}
+    }
     model.reset();
+    // What still runs ends before its folders are cleared.
+    background->drain(std::chrono::minutes(1));
     Places::useSettings(nullptr);
     clearPlaces();
 }
@@ -62,6 +108,23 @@ bool ModelRig::refreshed()
 {
     QSignalSpy spy(model.get(), &AppModel::refreshed);
     return spy.wait(10000);
+}
+
+bool ModelRig::waitForMessage()
+{
+    QSignalSpy spy(model.get(), &AppModel::messageChanged);
+    return spy.wait(60000) && model->message();
+}
+
+bool ModelRig::settle()
+{
+    const QDeadlineTimer deadline(60000);
+    do {
+        if (!background->drain(std::chrono::milliseconds(deadline.remainingTime())))
+            return false;
+        QCoreApplication::sendPostedEvents();
+    } while (!background->drain(std::chrono::milliseconds(0)));
+    return true;
 }
 
 bool ModelRig::installGame()
@@ -118,6 +181,36 @@ void isolateProcess(const std::filesystem::path& root)
     }
 }
 
-QUrl folderUrl(const std::filesystem::path& path) { return QUrl::fromLocalFile(QString::fromStdString(path.string())); }
+namespace {
+
+dev_t deviceOf(const std::filesystem::path& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_dev : 0;
+}
+
+}  // namespace
+
+OtherVolumeFolder::OtherVolumeFolder()
+{
+    const std::filesystem::path otherVolume = "/dev/shm";
+    if (deviceOf(otherVolume) == 0 || deviceOf(otherVolume) == deviceOf(std::filesystem::temp_directory_path()))
+        return;
+    path_ = otherVolume / ("korv-move-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(*path_);
+    std::filesystem::create_directories(*path_);
+}
+
+OtherVolumeFolder::~OtherVolumeFolder()
+{
+    if (path_)
+        std::filesystem::remove_all(*path_);
+}
+
+void useStandInDownloader(const std::filesystem::path& depot)
+{
+    qputenv("KORV_DEPOTDOWNLOADER", KORV_FAKE_DOWNLOADER);
+    qputenv("FAKE_DEPOT", depot.c_str());
+}
 
 }  // namespace korv::test

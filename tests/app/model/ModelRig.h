@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QList>
 #include <QSignalSpy>
 #include <QStringList>
@@ -16,7 +17,9 @@
 #include <QUrl>
 
 #include "AppActivation.h"
+#include "Background.h"
 #include "FileManager.h"
+#include "FilePaths.h"
 #include "FolderDialog.h"
 #include "TestSupport.h"
 #include "gamedata/SettingsStore.h"
@@ -24,15 +27,19 @@
 
 namespace korv::test {
 
+// Answers with answer: at once, or, while holding, when told to reply().
 class FakeFolderDialog : public FolderDialog {
 public:
-    std::optional<QUrl> choose(const FolderDialogOptions& options) override
-    {
-        asked.append(options);
-        return answer;
-    }
+    void open(const FolderDialogOptions& options, Answer reply) override;
+    // Gives the open dialog's answer; false when none is open.
+    bool reply();
+
     std::optional<QUrl> answer;
+    bool holding = false;
     QList<FolderDialogOptions> asked;
+
+private:
+    Answer pending_;
 };
 
 class FakeFileManager : public FileManager {
@@ -58,15 +65,25 @@ private:
     std::map<std::string, std::string> values_;
 };
 
+// The folder whose subfolders the rig's copy search takes for mounted drives.
+std::filesystem::path drivesFolder();
+// The copy search over the isolated home and the drives folder.
+AppModel::CopySearch isolatedCopySearch();
+
 // A model over fakes, with a bundle folder that holds the stand-in game.
 // Each rig starts from empty support, logs and game folders.
 class ModelRig {
 public:
     // freeSpace: what the Steam download finds free; none: the volume's own.
-    explicit ModelRig(SteamDownload::FreeSpaceProbe freeSpace = {});
+    explicit ModelRig(FreeSpaceProbe freeSpace = {}, AppModel::CopySearch findCopies = isolatedCopySearch());
     ~ModelRig();
     // Waits until the model has published a refresh.
     bool refreshed();
+    // Waits until the model shows a banner message.
+    bool waitForMessage();
+    // Waits until no background job runs and every result they sent has
+    // been taken: after it, whatever an action started has shown.
+    bool settle();
     // After the first refresh, lays out a complete collection in the
     // game-files folder and refreshes again.
     bool installGame();
@@ -81,6 +98,7 @@ public:
     std::shared_ptr<FakeFileManager> fileManager = std::make_shared<FakeFileManager>();
     std::shared_ptr<FakeActivation> activation = std::make_shared<FakeActivation>();
     std::shared_ptr<FakeSettings> settings = std::make_shared<FakeSettings>();
+    std::shared_ptr<Background> background = std::make_shared<Background>();
     std::unique_ptr<AppModel> model;
 };
 
@@ -95,21 +113,39 @@ private:
     std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> spies_;
 };
 
+// An empty folder on another volume than the temporary folder, removed
+// with its contents when the object goes; tests that need one skip without.
+class OtherVolumeFolder {
+public:
+    OtherVolumeFolder();
+    ~OtherVolumeFolder();
+    OtherVolumeFolder(const OtherVolumeFolder&) = delete;
+    OtherVolumeFolder& operator=(const OtherVolumeFolder&) = delete;
+    // None when the machine has no second volume.
+    const std::optional<std::filesystem::path>& path() const { return path_; }
+
+private:
+    std::optional<std::filesystem::path> path_;
+};
+
 // Points HOME and the XDG folders below root and removes KORV_HOME, before
 // anything reads them.
 void isolateProcess(const std::filesystem::path& root);
 
-QUrl folderUrl(const std::filesystem::path& path);
+// Makes Steam downloads run the stand-in downloader over the depot folder.
+void useStandInDownloader(const std::filesystem::path& depot);
 
 }  // namespace korv::test
 
-// A Qt Test main whose process never sees the real home folder.
-#define KORV_MODEL_TEST_MAIN(TestClass)                       \
-    int main(int argc, char** argv)                           \
-    {                                                         \
-        korv::test::TempDir home;                             \
-        korv::test::isolateProcess(home.path());              \
-        QGuiApplication application(argc, argv);              \
-        TestClass test;                                       \
-        return QTest::qExec(&test, argc, argv);               \
+// A Qt Test main with an application object of the given class, whose
+// process never sees the real home folder.
+#define KORV_TEST_MAIN_WITH(ApplicationClass, TestClass)                                                               \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        korv::test::TempDir home;                                                                                      \
+        korv::test::isolateProcess(home.path());                                                                       \
+        ApplicationClass application(argc, argv);                                                                      \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }
+#define KORV_MODEL_TEST_MAIN(TestClass) KORV_TEST_MAIN_WITH(QGuiApplication, TestClass)

@@ -94,7 +94,7 @@ void ModelStateTest::notReadyTitlesAreRefused()
 
     ChangeRecorder recorder(*rig.model);
     rig.model->play(key);
-    QTest::qWait(200);
+    QVERIFY(rig.settle());
     QCOMPARE(recorder.emitted(), QStringList());
     QCOMPARE(rig.model->message(), banner);
     QVERIFY(!std::filesystem::exists(Places::logs() / "game.log"));

@@ -61,8 +61,7 @@ private:
 void SteamFlowTest::initTestCase()
 {
     makeCollection(depot_.path());
-    qputenv("KORV_DEPOTDOWNLOADER", KORV_FAKE_DOWNLOADER);
-    qputenv("FAKE_DEPOT", depot_.path().c_str());
+    useStandInDownloader(depot_.path());
 }
 
 void SteamFlowTest::init() { qunsetenv("FAKE_DEPOT_MODE"); }
@@ -119,10 +118,11 @@ void SteamFlowTest::anAccountWithoutTheGameFails()
     QVERIFY(rig.refreshed());
     rig.model->startSteam();
     QVERIFY(waitForStep(*rig.model, Step::Failed));
-    QCOMPARE(rig.model->steamError(),
-             QStringLiteral("This Steam account does not own the Korrath Lumivar Collection, so Steam will not give out "
-                            "its files. Buy it on Steam (or use your Halvard app copy: add its folder instead). A copy "
-                            "shared through Steam Family can't be downloaded this way."));
+    QCOMPARE(
+        rig.model->steamError(),
+        QStringLiteral("This Steam account does not own the Korrath Lumivar Collection, so Steam will not give out "
+                       "its files. Buy it on Steam (or use your Halvard app copy: add its folder instead). A copy "
+                       "shared through Steam Family can't be downloaded this way."));
     QVERIFY(!rig.model->message());
 }
 
@@ -173,7 +173,7 @@ void SteamFlowTest::anIncompleteDownloadAsksToTryAgain()
 {
     TempDir partialDepot;
     makeCollection(partialDepot.path(), {.sharedFiles = std::vector<std::string>{"CONFIG.MEG"}});
-    qputenv("FAKE_DEPOT", partialDepot.path().c_str());
+    useStandInDownloader(partialDepot.path());
     ModelRig rig;
     QVERIFY(rig.refreshed());
     rig.model->startSteam();
@@ -183,7 +183,7 @@ void SteamFlowTest::anIncompleteDownloadAsksToTryAgain()
     QCOMPARE(rig.model->message(),
              std::optional(Message{Message::Kind::Info, "The Steam download finished, but the games' files are not "
                                                         "all there. Try again, or add the game's folder instead."}));
-    qputenv("FAKE_DEPOT", depot_.path().c_str());
+    useStandInDownloader(depot_.path());
 }
 
 KORV_MODEL_TEST_MAIN(SteamFlowTest)

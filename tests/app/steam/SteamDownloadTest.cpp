@@ -9,8 +9,8 @@
 
 #include "TestSupport.h"
 #include "gamedata/Places.h"
-#include "system/Bundle.h"
 #include "steam/SteamDownload.h"
+#include "system/Bundle.h"
 
 namespace korv {
 
@@ -36,10 +36,7 @@ struct Events {
                 codes << qr->image;
         };
     }
-    bool ended() const
-    {
-        return !texts.isEmpty() && (texts.last().startsWith("failed") || texts.last() == "finished");
-    }
+    bool ended() const { return !texts.isEmpty() && (texts.last().startsWith("failed") || texts.last() == "finished"); }
 
     static QString describe(const SteamDownload::Event& event)
     {
@@ -74,7 +71,7 @@ private:
     fs::path record() const { return root_ / "record.txt"; }
 
     // Runs an attempt to its end with the stand-in in the given mode.
-    static void run(Events& events, const QByteArray& mode = "success", SteamDownload::FreeSpaceProbe probe = {})
+    static void run(Events& events, const QByteArray& mode = "success", FreeSpaceProbe probe = {})
     {
         qputenv("FAKE_DEPOT_MODE", mode);
         SteamDownload download(events.report());
@@ -157,9 +154,19 @@ private slots:
         Events events;
         run(events);
         std::vector<std::string> expected{home().string(),
-                                          "-app", KORV_STEAM_APP_ID, "-depot", KORV_STEAM_DEPOT_ID,
-                                          "-os", "windows", "-qr", "-filelist", (home() / "steam-files.txt").string(),
-                                          "-dir", game().string(), "-max-downloads", "8"};
+                                          "-app",
+                                          KORV_STEAM_APP_ID,
+                                          "-depot",
+                                          KORV_STEAM_DEPOT_ID,
+                                          "-os",
+                                          "windows",
+                                          "-qr",
+                                          "-filelist",
+                                          (home() / "steam-files.txt").string(),
+                                          "-dir",
+                                          game().string(),
+                                          "-max-downloads",
+                                          "8"};
         std::vector<std::string> recorded = lines(record());
         QCOMPARE(std::vector<std::string>(recorded.begin() + 1, recorded.end()), expected);
         QCOMPARE(test::readFile(home() / "steam-files.txt"), DownloadFiles::fileList());
@@ -217,7 +224,7 @@ private slots:
         QCOMPARE(::kill(tool, 0), -1);  // ended and reaped
         QCOMPARE(errno, ESRCH);
         QVERIFY(!fs::exists(isolatedStorage()));
-        QTest::qWait(200);
+        QCoreApplication::processEvents();  // delivers whatever was sent before the end
         QVERIFY(!events.ended());
     }
 
@@ -240,7 +247,8 @@ private slots:
         qputenv("KORV_DEPOTDOWNLOADER", QByteArray::fromStdString((root_ / "depot").string()));
         QVERIFY(!SteamDownload::available());  // a folder is no tool
         qunsetenv("KORV_DEPOTDOWNLOADER");
-        QCOMPARE(SteamDownload::program().toStdString(), (Bundle::root() / "Contents/Helpers/DepotDownloader").string());
+        QCOMPARE(SteamDownload::program().toStdString(),
+                 (Bundle::root() / "Contents/Helpers/DepotDownloader").string());
     }
 
     void notEnoughRoomStartsNothing_data()

@@ -49,10 +49,7 @@ QByteArray feedWithAddress(const char* address)
 }
 
 // A complete answer with status 200.
-Answer ok(const QByteArray& body)
-{
-    return {httpResponse(200, body)};
-}
+Answer ok(const QByteArray& body) { return {httpResponse(200, body)}; }
 
 // Waits until the check has ended; false if it is still running by then.
 bool waitForOutcome(const AppUpdateModel& model, std::chrono::milliseconds limit = 10s)
@@ -118,22 +115,21 @@ private slots:
         QTest::newRow("older") << httpResponse(200, feed("1.1.9")) << "1.2.0" << Status::Current << "" << QUrl();
         QTest::newRow("newer, no Intel address")
             << httpResponse(200, feed("9.0.0", false)) << "1.2.0" << Status::Current << "" << QUrl();
-        QTest::newRow("65,536 bytes")
-            << httpResponse(200, feed("1.10.0", true, 65536)) << "1.2.0" << Status::Available << "1.10.0" << intel;
-        QTest::newRow("65,537 bytes")
-            << httpResponse(200, feed("1.10.0", true, 65537)) << "1.2.0" << Status::Unavailable << "" << QUrl();
+        QTest::newRow("65,536 bytes") << httpResponse(200, feed("1.10.0", true, 65536)) << "1.2.0" << Status::Available
+                                      << "1.10.0" << intel;
+        QTest::newRow("65,537 bytes") << httpResponse(200, feed("1.10.0", true, 65537)) << "1.2.0"
+                                      << Status::Unavailable << "" << QUrl();
         QTest::newRow("404") << httpResponse(404, feed("1.10.0")) << "1.2.0" << Status::Unavailable << "" << QUrl();
         QTest::newRow("201") << httpResponse(201, feed("1.10.0")) << "1.2.0" << Status::Unavailable << "" << QUrl();
-        QTest::newRow("invalid JSON")
-            << httpResponse(200, "{\"version\": \"1.10.0\", ") << "1.2.0" << Status::Unavailable << "" << QUrl();
+        QTest::newRow("invalid JSON") << httpResponse(200, "{\"version\": \"1.10.0\", ") << "1.2.0"
+                                      << Status::Unavailable << "" << QUrl();
         QTest::newRow("a version that does not parse")
             << httpResponse(200, feed("1.10")) << "1.2.0" << Status::Unavailable << "" << QUrl();
-        QTest::newRow("a download address over http")
-            << httpResponse(200, feedWithAddress("http://example.org/KL.dmg")) << "1.2.0"
-            << Status::Unavailable << "" << QUrl();
+        QTest::newRow("a download address over http") << httpResponse(200, feedWithAddress("http://example.org/KL.dmg"))
+                                                      << "1.2.0" << Status::Unavailable << "" << QUrl();
         QTest::newRow("a download address with a user name")
-            << httpResponse(200, feedWithAddress("https://example.org@evil.example/"))
-            << "1.2.0" << Status::Unavailable << "" << QUrl();
+            << httpResponse(200, feedWithAddress("https://example.org@evil.example/")) << "1.2.0" << Status::Unavailable
+            << "" << QUrl();
         QTest::newRow("running a development build")
             << httpResponse(200, feed("1.10.0")) << "development" << Status::Unavailable << "" << QUrl();
         QTest::newRow("running an empty version")
@@ -203,8 +199,9 @@ private slots:
     void anEndlessAnswerIsAbandoned()
     {
         FeedServer server(certificates_.trusted);
-        server.answer(feedPath, {"HTTP/1.1 200 OK\r\nContent-Length: 100000000000\r\n\r\n{\"version\": \"1.10.0\", \"notes\": \"",
-                                 Answer::Pace::Endless});
+        server.answer(feedPath,
+                      {"HTTP/1.1 200 OK\r\nContent-Length: 100000000000\r\n\r\n{\"version\": \"1.10.0\", \"notes\": \"",
+                       Answer::Pace::Endless});
         // Ends long before the deadline: the answer is abandoned past the limit.
         AppUpdateModel model(optionsFor(server.url(feedPath), 300s));
         model.check();
@@ -281,8 +278,7 @@ private slots:
         QTest::newRow("never answers") << Answer{response, Answer::Pace::Never} << 500 << Status::Unavailable;
         QTest::newRow("drips a byte a second")
             << Answer{response, Answer::Pace::Drip, 1000ms} << 1500 << Status::Unavailable;
-        QTest::newRow("drips fast enough")
-            << Answer{response, Answer::Pace::Drip, 2ms} << 10000 << Status::Available;
+        QTest::newRow("drips fast enough") << Answer{response, Answer::Pace::Drip, 2ms} << 10000 << Status::Available;
     }
 
     void slowServersMeetTheDeadline()

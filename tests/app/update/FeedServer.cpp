@@ -67,15 +67,12 @@ private:
     void streamMore()
     {
         const qint64 inFlight = socket_->bytesToWrite() + socket_->encryptedBytesToWrite();
-        if (answer_ && answer_->pace == Answer::Pace::Endless && inFlight < streamChunk
-            && socket_->state() == QAbstractSocket::ConnectedState)
+        if (answer_ && answer_->pace == Answer::Pace::Endless && inFlight < streamChunk &&
+            socket_->state() == QAbstractSocket::ConnectedState)
             write(QByteArray(streamChunk, ' '));
     }
 
-    void write(const QByteArray& bytes)
-    {
-        server_.bytesSent_ += socket_->write(bytes);
-    }
+    void write(const QByteArray& bytes) { server_.bytesSent_ += socket_->write(bytes); }
 
     QSslSocket* socket_;
     FeedServer& server_;
@@ -87,8 +84,9 @@ private:
 
 QByteArray httpResponse(int code, const QByteArray& body, const QByteArray& extraHeaders)
 {
-    return "HTTP/1.1 " + QByteArray::number(code) + " Answer\r\nContent-Type: application/json\r\nContent-Length: "
-           + QByteArray::number(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
+    return "HTTP/1.1 " + QByteArray::number(code) +
+           " Answer\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body;
 }
 
 FeedServer::FeedServer(std::optional<ServerIdentity> identity) : identity_(std::move(identity))

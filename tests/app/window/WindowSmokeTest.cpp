@@ -19,5 +19,5 @@ private slots:
     }
 };
 
-KORV_MODEL_TEST_MAIN(WindowSmokeTest)
+KORV_WINDOW_TEST_MAIN(WindowSmokeTest)
 #include "WindowSmokeTest.moc"

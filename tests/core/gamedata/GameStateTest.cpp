@@ -1,5 +1,5 @@
-#include <functional>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "TestSupport.h"
 #include "gamedata/GameState.h"
@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, GameStateCases,
     testing::Values(
         StateCase{"NoFolder", [](auto&) {}, allRequired(), false, {}, {}},
-        StateCase{"EmptyData", [](auto& data) { std::filesystem::create_directories(data); }, allRequired(), false, {}, {}},
+        StateCase{
+            "EmptyData", [](auto& data) { std::filesystem::create_directories(data); }, allRequired(), false, {}, {}},
         StateCase{"SharedFilesOnly", [](auto& data) { collection(data, {.titles = {}}); }, {}, true, {}, {}},
         StateCase{"Complete", [](auto& data) { collection(data, {}); }, {}, true, {"EM", "SY"}, {"EM", "SY"}},
         StateCase{"MusicMissing",
@@ -54,33 +55,50 @@ INSTANTIATE_TEST_SUITE_P(
                       collection(data, {});
                       std::filesystem::remove(data / "MUSIC.MEG");
                   },
-                  {"MUSIC.MEG"}, true, {"EM", "SY"}, {"EM", "SY"}},
+                  {"MUSIC.MEG"},
+                  true,
+                  {"EM", "SY"},
+                  {"EM", "SY"}},
         StateCase{"LandmarkMissingKeepsVideos",
                   [](auto& data) {
                       collection(data, {});
                       std::filesystem::remove(data / "KORRATHDATA/EMBERIS/CD1/GENERAL.MIX");
                   },
-                  {}, true, {"SY"}, {"EM", "SY"}},
+                  {},
+                  true,
+                  {"SY"},
+                  {"EM", "SY"}},
         StateCase{"VideosWithoutTextures",
                   [](auto& data) {
                       collection(data, {.titles = {"SY"}});
                       test::writeFile(data / "MOVIES_EM.MEG");
                   },
-                  {}, true, {"SY"}, {"EM", "SY"}},
+                  {},
+                  true,
+                  {"SY"},
+                  {"EM", "SY"}},
         StateCase{"TitleWithoutSharedFiles",
                   [](auto& data) { collection(data, {.sharedFiles = std::vector<std::string>{}, .titles = {"EM"}}); },
-                  allRequired(), true, {"EM"}, {"EM"}},
+                  allRequired(),
+                  true,
+                  {"EM"},
+                  {"EM"}},
         StateCase{"OneSharedFileAlone",
                   [](auto& data) { test::writeFile(data / "CONFIG.MEG"); },
-                  {"MEGAFILES.XML", "TEXTURES_SRGB.MEG", "TEXTURES_COMMON_SRGB.MEG", "SFX2D_EN-US.MEG", "MUSIC.MEG"}, true,
-                  {}, {}},
+                  {"MEGAFILES.XML", "TEXTURES_SRGB.MEG", "TEXTURES_COMMON_SRGB.MEG", "SFX2D_EN-US.MEG", "MUSIC.MEG"},
+                  true,
+                  {},
+                  {}},
         StateCase{"FolderWhereAFileIsExpected",
                   [](auto& data) {
                       collection(data, {.titles = {"EM"}, .movies = false});
                       std::filesystem::remove(data / "MUSIC.MEG");
                       std::filesystem::create_directories(data / "MUSIC.MEG");
                   },
-                  {}, true, {"EM"}, {}},
+                  {},
+                  true,
+                  {"EM"},
+                  {}},
         StateCase{"LandmarksInTheCopysLowerCase",
                   [](auto& data) {
                       collection(data, {.titles = {"EM"}});
@@ -88,15 +106,25 @@ INSTANTIATE_TEST_SUITE_P(
                       std::filesystem::rename(classic / "CD1/TARVEK.MIX", classic / "CD1/tarvek.mix");
                       std::filesystem::rename(classic / "CD1", classic / "cd1");
                   },
-                  {}, true, {"EM"}, {"EM"}},
+                  {},
+                  true,
+                  {"EM"},
+                  {"EM"}},
         StateCase{"LowerCaseTextureArchiveIsNotFound",
                   [](auto& data) {
                       collection(data, {.titles = {"EM"}});
                       std::filesystem::rename(data / "TEXTURES_EM_SRGB.MEG", data / "textures_em_srgb.meg");
                   },
-                  {}, true, {}, {"EM"}},
-        StateCase{"OnlyTextureArchive", [](auto& data) { test::writeFile(data / "TEXTURES_EM_SRGB.MEG"); },
-                  allRequired(), false, {}, {}}),
+                  {},
+                  true,
+                  {},
+                  {"EM"}},
+        StateCase{"OnlyTextureArchive",
+                  [](auto& data) { test::writeFile(data / "TEXTURES_EM_SRGB.MEG"); },
+                  allRequired(),
+                  false,
+                  {},
+                  {}}),
     [](const testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
 
 TEST(GameState, ReadinessNeedsNothingMissing)

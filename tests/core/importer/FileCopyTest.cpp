@@ -46,11 +46,7 @@ TEST(FileCopy, ChunksOfEightMebibytes)
         long long size;
         std::vector<long long> chunks;
     } cases[] = {
-        {0, {}},
-        {1, {1}},
-        {chunk, {chunk}},
-        {chunk + 1, {chunk, 1}},
-        {2 * chunk + 5, {chunk, chunk, 5}},
+        {0, {}}, {1, {1}}, {chunk, {chunk}}, {chunk + 1, {chunk, 1}}, {2 * chunk + 5, {chunk, chunk, 5}},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -108,8 +104,9 @@ TEST(FileCopy, CancellationRemovesThePartialAndKeepsTheDestination)
         test::writeFile(dir / "ARCHIVE.MEG", "old");
         test::writeSizedFile(dir / "src/ARCHIVE.MEG", 2 * chunk + 1);
         CopyRecord record;
-        EXPECT_EQ(failureText([&] { record = copyRecorded(dir / "src/ARCHIVE.MEG", dir / "ARCHIVE.MEG", c.cancelAtCheck); }),
-                  "The import was cancelled. What was copied is kept; add the game again to finish.");
+        EXPECT_EQ(
+            failureText([&] { record = copyRecorded(dir / "src/ARCHIVE.MEG", dir / "ARCHIVE.MEG", c.cancelAtCheck); }),
+            "The import was cancelled. What was copied is kept; add the game again to finish.");
         EXPECT_EQ(test::readFile(dir / "ARCHIVE.MEG"), "old");
         EXPECT_FALSE(fs::exists(dir / "ARCHIVE.MEG.partial")) << c.cancelAtCheck;
     }

@@ -1,5 +1,5 @@
-#include <functional>
 #include <gtest/gtest.h>
+#include <functional>
 #include <set>
 
 #include "ImportSupport.h"
@@ -55,10 +55,8 @@ protected:
     ImporterRun() { fs::create_directories(dir / "copies"); }
 
     // Runs one import and checks that the copies it was given stay untouched.
-    Outcome import(const std::vector<fs::path>& folders,
-                   std::optional<long long> free = 1'000'000'000'000'000LL,
-                   const std::function<void(Importer&, const Report&)>& onReport = {},
-                   bool cancelFirst = false)
+    Outcome import(const std::vector<fs::path>& folders, std::optional<long long> free = 1'000'000'000'000'000LL,
+                   const std::function<void(Importer&, const Report&)>& onReport = {}, bool cancelFirst = false)
     {
         auto before = test::snapshot(dir.path() / "copies");
         Outcome outcome;
@@ -168,10 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1'000'000'000'000'000LL, true, true}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ImporterRun, NoFolderFindsNoCollection)
-{
-    EXPECT_EQ(import(std::vector<fs::path>{}).failure, noCollection);
-}
+TEST_F(ImporterRun, NoFolderFindsNoCollection) { EXPECT_EQ(import(std::vector<fs::path>{}).failure, noCollection); }
 
 TEST_F(ImporterRun, FirstFolderWithACollectionDecides)
 {
@@ -195,14 +190,15 @@ TEST_F(ImporterRun, CopiesInPlanOrderAndReportsEveryChunk)
     for (const Report& report : outcome.reports)
         names.push_back(report.name);
     ASSERT_EQ(names.size(), 18u);
-    const Strings shared{"MEGAFILES.XML", "CONFIG.MEG", "TEXTURES_SRGB.MEG", "TEXTURES_COMMON_SRGB.MEG",
-                         "SFX2D_EN-US.MEG", "MUSIC.MEG", "TEXTURES_PATCHES_SRGB.MEG", "SFX2D_ALL.MEG",
-                         "SFX3D.MEG", "MOVIES.MEG", "TEXTURES_EM_SRGB.MEG", "MOVIES_EM.MEG"};
+    const Strings shared{"MEGAFILES.XML",   "CONFIG.MEG", "TEXTURES_SRGB.MEG",         "TEXTURES_COMMON_SRGB.MEG",
+                         "SFX2D_EN-US.MEG", "MUSIC.MEG",  "TEXTURES_PATCHES_SRGB.MEG", "SFX2D_ALL.MEG",
+                         "SFX3D.MEG",       "MOVIES.MEG", "TEXTURES_EM_SRGB.MEG",      "MOVIES_EM.MEG"};
     EXPECT_EQ(Strings(names.begin(), names.begin() + 12), shared);
     EXPECT_EQ(std::set<std::string>(names.begin() + 12, names.begin() + 14),
               (std::set<std::string>{"TARVEK.MIX", "GENERAL.MIX"}));
     EXPECT_EQ(Strings(names.begin() + 14, names.begin() + 16), (Strings{"TEXTURES_SY_SRGB.MEG", "MOVIES_SY.MEG"}));
-    EXPECT_EQ(std::set<std::string>(names.begin() + 16, names.end()), (std::set<std::string>{"MAIN.MIX", "SYLVANE.MIX"}));
+    EXPECT_EQ(std::set<std::string>(names.begin() + 16, names.end()),
+              (std::set<std::string>{"MAIN.MIX", "SYLVANE.MIX"}));
     EXPECT_EQ(outcome.reports.back().fraction, 1.0);
     EXPECT_EQ(test::snapshot(data.parent_path() / "Data").size(), test::snapshot(source).size());
     EXPECT_EQ(GameState::current().anyReady(), true);

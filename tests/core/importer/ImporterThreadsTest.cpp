@@ -1,7 +1,7 @@
 // The window's flow runs the import on a worker thread and cancels it from
 // the main thread; run under ThreadSanitizer with the "threads" label.
-#include <future>
 #include <gtest/gtest.h>
+#include <future>
 #include <thread>
 
 #include "ImportSupport.h"

@@ -1,8 +1,9 @@
-#include <functional>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "TestSupport.h"
 #include "importer/Importer.h"
+#include "importer/RootSearch.h"
 #include "system/UpperCase.h"
 
 namespace korv {
@@ -11,10 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempDir;
 
-void makeRoot(const fs::path& root)
-{
-    test::writeFile(root / "Data/CONFIG.MEG");
-}
+void makeRoot(const fs::path& root) { test::writeFile(root / "Data/CONFIG.MEG"); }
 
 fs::path withoutTrailingSeparator(const fs::path& path)
 {
@@ -25,7 +23,7 @@ fs::path withoutTrailingSeparator(const fs::path& path)
 struct RootCase {
     const char* name;
     std::function<void(const fs::path& chosen)> layout;
-    std::string chosen;                  // relative to the test folder's "chosen"
+    std::string chosen;                   // relative to the test folder's "chosen"
     std::optional<std::string> expected;  // relative to the test folder's "chosen"
 };
 
@@ -52,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         RootCase{"ItselfUnchanged", [](auto& c) { makeRoot(c); }, "", ""},
         RootCase{"DataFolder", [](auto& c) { makeRoot(c); }, "Data", ""},
         RootCase{"DataFolderWithTrailingSeparator", [](auto& c) { makeRoot(c); }, "Data/", ""},
-        RootCase{"LowerCaseDataFolderNeedsTheExactSignature",
-                 [](auto& c) { test::writeFile(c / "data/CONFIG.MEG"); }, "data", std::nullopt},
+        RootCase{"LowerCaseDataFolderNeedsTheExactSignature", [](auto& c) { test::writeFile(c / "data/CONFIG.MEG"); },
+                 "data", std::nullopt},
         RootCase{"OneLevelDown", [](auto& c) { makeRoot(c / "game"); }, "", "game"},
         RootCase{"TwoLevelsDown", [](auto& c) { makeRoot(c / "steamapps/game"); }, "", "steamapps/game"},
         RootCase{"ThreeLevelsDown", [](auto& c) { makeRoot(c / "a/steamapps/game"); }, "", "a/steamapps/game"},
@@ -82,6 +80,31 @@ TEST(FindRoot, TwoRootsAtOneDepthTheFirstListedWins)
     makeRoot(dir / "two");
     fs::path first = fs::directory_iterator(dir.path())->path();
     EXPECT_EQ(Importer::findRoot(dir.path()), first);
+}
+
+TEST(FindRootWithin, AnIgnoredRootIsPassedOverWithWhatItHolds)
+{
+    TempDir dir;
+    makeRoot(dir / "a/own");
+    makeRoot(dir / "a/own/inner");
+    makeRoot(dir / "b/c/copy");
+    const RootSearchBounds bounds{.ignore = [&](const fs::path& root) { return root == dir / "a/own"; }};
+    EXPECT_EQ(findRootWithin(dir.path(), bounds), dir / "b/c/copy");
+    EXPECT_EQ(findRootWithin(dir / "a/own", bounds), std::nullopt);
+    EXPECT_EQ(findRootWithin(dir / "a/own/Data", bounds), std::nullopt);
+}
+
+TEST(FindRootWithin, EndsAtTheFolderLimitOrWhenToldToStop)
+{
+    TempDir dir;
+    for (const char* name : {"a", "b", "c", "d"})
+        fs::create_directories(dir / name);
+    makeRoot(dir / "e/copy");
+    EXPECT_EQ(findRootWithin(dir.path(), {.folderLimit = 6}), dir / "e/copy");
+    EXPECT_EQ(findRootWithin(dir.path(), {.folderLimit = 5}), std::nullopt) << "five folders on the first level";
+    int asked = 0;
+    EXPECT_EQ(findRootWithin(dir.path(), {.stop = [&] { return ++asked > 3; }}), std::nullopt);
+    EXPECT_EQ(asked, 4) << "asked before each entry, and not again once stopped";
 }
 
 TEST(Child, FindsEntriesInAnyLetterCase)

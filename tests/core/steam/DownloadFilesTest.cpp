@@ -31,25 +31,26 @@ TEST(DownloadFiles, bytesAddsUpEveryFileBelow)
 struct RoomCase {
     long long have;
     std::optional<long long> free;
-    std::optional<std::string> expected;
+    Result<> expected;
 };
 
 TEST(DownloadFiles, roomNeedsWhatIsMissingAndAMargin)
 {
     auto text = [](const char* need, const char* free) {
-        return std::string("There is not enough room: about ") + need + " GB is needed and " + free +
-               " GB is free. Free some space, or choose another drive (Maintenance, Keep Game Files On\u2026).";
+        return Result<>::failure(std::string("There is not enough room: about ") + need + " GB is needed and " + free +
+                                 " GB is free. Free some space, or choose another drive (Maintenance, Keep Game "
+                                 "Files On\u2026).");
     };
     for (const RoomCase& c : std::vector<RoomCase>{
              {0, 16'000'000'000, text("18.1", "16.0")},
              {0, 18'123'777'418, text("18.1", "18.1")},
-             {0, 18'123'777'419, std::nullopt},
+             {0, 18'123'777'419, {}},
              {20'000'000'000, 900'000'000, text("1.0", "0.9")},
-             {20'000'000'000, 1'000'000'000, std::nullopt},
+             {20'000'000'000, 1'000'000'000, {}},
              {10'000'000'000, 8'000'000'000, text("8.1", "8.0")},
-             {0, std::nullopt, std::nullopt},
+             {0, std::nullopt, {}},
          })
-        EXPECT_EQ(DownloadFiles::roomFailure(c.have, c.free), c.expected) << c.have << " " << c.free.value_or(-1);
+        EXPECT_EQ(DownloadFiles::checkRoom(c.have, c.free), c.expected) << c.have << " " << c.free.value_or(-1);
 }
 
 TEST(DownloadFiles, thirteenArgumentsInOrder)

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <zbar.h>
-
 #include "EventLog.h"
+#include "QrScan.h"
 #include "QrText.h"
 #include "steam/DownloadOutput.h"
 #include "steam/QrImage.h"
@@ -26,13 +25,12 @@ TEST_P(QrRows, readTheFirstCharacterOfEachPair)
 
 INSTANTIATE_TEST_SUITE_P(
     QrImage, QrRows,
-    testing::Values(
-        RowCase{{"twentyOne"}, "##  #### ##         #", QrRow{1, 0, 1, 1, 0, 1, 0, 0, 0, 0}},
-        RowCase{{"twenty"}, "##  #### ##         ", QrRow{1, 0, 1, 1, 0, 1, 0, 0, 0, 0}},
-        RowCase{{"secondOfThePairNotLookedAt"}, " # # # # # # # # # #", QrRow(10, false)},
-        RowCase{{"allSpaces"}, std::string(24, ' '), QrRow(12, false)},
-        RowCase{{"nineteenIsNoRow"}, "##  #### ##        ", std::nullopt},
-        RowCase{{"emptyIsNoRow"}, "", std::nullopt}),
+    testing::Values(RowCase{{"twentyOne"}, "##  #### ##         #", QrRow{1, 0, 1, 1, 0, 1, 0, 0, 0, 0}},
+                    RowCase{{"twenty"}, "##  #### ##         ", QrRow{1, 0, 1, 1, 0, 1, 0, 0, 0, 0}},
+                    RowCase{{"secondOfThePairNotLookedAt"}, " # # # # # # # # # #", QrRow(10, false)},
+                    RowCase{{"allSpaces"}, std::string(24, ' '), QrRow(12, false)},
+                    RowCase{{"nineteenIsNoRow"}, "##  #### ##        ", std::nullopt},
+                    RowCase{{"emptyIsNoRow"}, "", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QrRowText, onlySpacesAndFullBlocks)
@@ -62,37 +60,19 @@ TEST(QrImage, modulesAreEightPixelSquaresWithoutBorder)
     EXPECT_EQ(picture->width, 24);
     EXPECT_EQ(picture->height, 16);
     ASSERT_EQ(picture->bytes.size(), 24u * 16u);
-    for (Pixel p : {Pixel{0, 0, 0}, Pixel{7, 7, 0}, Pixel{8, 0, 255}, Pixel{15, 7, 255},
-                    Pixel{16, 0, 255}, Pixel{23, 7, 255},  // missing at the end of the shorter row
-                    Pixel{0, 8, 255}, Pixel{7, 15, 255}, Pixel{8, 8, 0}, Pixel{15, 15, 0}, Pixel{16, 8, 0},
-                    Pixel{23, 15, 0}})
+    for (Pixel p :
+         {Pixel{0, 0, 0}, Pixel{7, 7, 0}, Pixel{8, 0, 255}, Pixel{15, 7, 255}, Pixel{16, 0, 255},
+          Pixel{23, 7, 255},  // missing at the end of the shorter row
+          Pixel{0, 8, 255}, Pixel{7, 15, 255}, Pixel{8, 8, 0}, Pixel{15, 15, 0}, Pixel{16, 8, 0}, Pixel{23, 15, 0}})
         EXPECT_EQ(picture->bytes[p.y * picture->width + p.x], p.value) << p.x << "," << p.y;
-}
-
-std::vector<std::string> decoded(const GreyImage& picture)
-{
-    zbar::zbar_image_scanner_t* scanner = zbar::zbar_image_scanner_create();
-    zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
-    zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
-    zbar::zbar_image_t* image = zbar::zbar_image_create();
-    zbar::zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
-    zbar::zbar_image_set_size(image, picture.width, picture.height);
-    zbar::zbar_image_set_data(image, picture.bytes.data(), picture.bytes.size(), nullptr);
-    zbar::zbar_scan_image(scanner, image);
-    std::vector<std::string> texts;
-    for (const zbar::zbar_symbol_t* symbol = zbar::zbar_image_first_symbol(image); symbol;
-         symbol = zbar::zbar_symbol_next(symbol))
-        texts.emplace_back(zbar::zbar_symbol_get_data(symbol));
-    zbar::zbar_image_destroy(image);
-    zbar::zbar_image_scanner_destroy(scanner);
-    return texts;
 }
 
 // The tool's printed code, read as output and rebuilt, scans as the text
 // that was encoded.
 TEST(QrImage, rebuiltCodeScansBackToItsText)
 {
-    for (const std::string& text : std::vector<std::string>{"https://s.team/q/1/5830271946180537", "https://s.team/q/1/" + std::string(120, '7')}) {
+    for (const std::string& text : std::vector<std::string>{"https://s.team/q/1/5830271946180537",
+                                                            "https://s.team/q/1/" + std::string(120, '7')}) {
         test::EventLog log;
         DownloadOutput output(log.sink());
         std::vector<std::string> lines = fake::qrText(text);
@@ -102,7 +82,7 @@ TEST(QrImage, rebuiltCodeScansBackToItsText)
         ASSERT_EQ(log.events.size(), 1u);
         const GreyImage& picture = std::get<DownloadEvents::Qr>(log.events[0]).image;
         EXPECT_EQ(picture.height, 8 * static_cast<int>(lines.size()));
-        EXPECT_EQ(decoded(picture), std::vector<std::string>{text});
+        EXPECT_EQ(fake::scanQrCodes(picture.width, picture.height, picture.bytes), std::vector<std::string>{text});
     }
 }
 

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 struct Entry {
-    std::string path;  // below the root
+    std::string path;          // below the root
     std::chrono::seconds age;  // modified this long before the start
 };
 
@@ -49,22 +49,21 @@ TEST_P(Forget, deletesTheRunsRecordsAndEmptyFolders)
 
 INSTANTIATE_TEST_SUITE_P(
     SignIn, Forget,
-    testing::Values(
-        ForgetCase{{"recordOfTheRunGoesWithItsFolders"}, {{"a.b/Url.c/AssemFiles/account.config", 1s}}, {}},
-        ForgetCase{{"olderRecordStays"},
-                   {{"a/account.config", 3s}},
-                   {"IsolatedStorage", "IsolatedStorage/a", "IsolatedStorage/a/account.config"}},
-        ForgetCase{{"nameIsCaseSensitive"},
-                   {{"a/Account.config", 0s}, {"b/account.config", 0s}},
-                   {"IsolatedStorage", "IsolatedStorage/a", "IsolatedStorage/a/Account.config"}},
-        ForgetCase{{"otherFilesStay"},
-                   {{"a/account.config", 0s}, {"a/user.config", 0s}},
-                   {"IsolatedStorage", "IsolatedStorage/a", "IsolatedStorage/a/user.config"}},
-        ForgetCase{{"hiddenFileKeepsItsFolder"},
-                   {{"a/account.config", 0s}, {"a/.keep", 60s}},
-                   {"IsolatedStorage", "IsolatedStorage/a", "IsolatedStorage/a/.keep"}},
-        ForgetCase{{"hiddenRecordIsFound"}, {{".hidden/account.config", 0s}}, {}},
-        ForgetCase{{"emptyRootIsRemoved"}, {}, {}}),
+    testing::Values(ForgetCase{{"recordOfTheRunGoesWithItsFolders"}, {{"a.b/Url.c/AssemFiles/account.config", 1s}}, {}},
+                    ForgetCase{{"olderRecordStays"},
+                               {{"a/account.config", 3s}},
+                               {"IsolatedStorage", "IsolatedStorage/a", "IsolatedStorage/a/account.config"}},
+                    ForgetCase{{"nameIsCaseSensitive"},
+                               {{"a/Account.config", 0s}, {"b/account.config", 0s}},
+                               {"IsolatedStorage", "IsolatedStorage/a", "IsolatedStorage/a/Account.config"}},
+                    ForgetCase{{"otherFilesStay"},
+                               {{"a/account.config", 0s}, {"a/user.config", 0s}},
+                               {"IsolatedStorage", "IsolatedStorage/a", "IsolatedStorage/a/user.config"}},
+                    ForgetCase{{"hiddenFileKeepsItsFolder"},
+                               {{"a/account.config", 0s}, {"a/.keep", 60s}},
+                               {"IsolatedStorage", "IsolatedStorage/a", "IsolatedStorage/a/.keep"}},
+                    ForgetCase{{"hiddenRecordIsFound"}, {{".hidden/account.config", 0s}}, {}},
+                    ForgetCase{{"emptyRootIsRemoved"}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SignInForget, noRootNothingHappens)

@@ -33,19 +33,33 @@ TEST(AppReleaseParse, VersionsThatParse)
 TEST(AppReleaseParse, VersionsThatDoNotParse)
 {
     const char* cases[] = {
-        "",          "1.2",       "1.2.3.4",     "1..3",   ".1.2",   "1.2.",  "v1.2.3",
-        "1.2.3-beta", " 1.2.3",   "1.2.3 ",      "+1.2.3", "-1.2.3", "1.-2.3", "1.2.3\n",
-        "1,2,3",     "1.2.0x3",   "١.٢.٣",       "development",
-        "9223372036854775808.0.0", "12345678901234567890.0.0", "1.2.99999999999999999999",
+        "",
+        "1.2",
+        "1.2.3.4",
+        "1..3",
+        ".1.2",
+        "1.2.",
+        "v1.2.3",
+        "1.2.3-beta",
+        " 1.2.3",
+        "1.2.3 ",
+        "+1.2.3",
+        "-1.2.3",
+        "1.-2.3",
+        "1.2.3\n",
+        "1,2,3",
+        "1.2.0x3",
+        "١.٢.٣",
+        "development",
+        "9223372036854775808.0.0",
+        "12345678901234567890.0.0",
+        "1.2.99999999999999999999",
     };
     for (const char* text : cases)
         EXPECT_FALSE(AppRelease::parse(text)) << '"' << text << '"';
 }
 
-TEST(AppReleaseParse, ANulInsideAPieceDoesNotParse)
-{
-    EXPECT_FALSE(AppRelease::parse(std::string_view("1.2\0.3", 6)));
-}
+TEST(AppReleaseParse, ANulInsideAPieceDoesNotParse) { EXPECT_FALSE(AppRelease::parse(std::string_view("1.2\0.3", 6))); }
 
 TEST(AppReleaseNewer, ComparesPieceByPiece)
 {
@@ -54,8 +68,8 @@ TEST(AppReleaseNewer, ComparesPieceByPiece)
         const char* release;
         bool newer;
     } cases[] = {
-        {"1.9.5", "1.10.0", true}, {"1.10.0", "1.9.5", false}, {"2.0.0", "2.0.0", false},
-        {"1.2.0", "1.2.1", true},  {"1.2.1", "1.2.0", false},  {"1.2.9", "2.0.0", true},
+        {"1.9.5", "1.10.0", true},   {"1.10.0", "1.9.5", false}, {"2.0.0", "2.0.0", false},
+        {"1.2.0", "1.2.1", true},    {"1.2.1", "1.2.0", false},  {"1.2.9", "2.0.0", true},
         {"2.0.0", "1.99.99", false}, {"01.2.3", "1.2.3", false}, {"0.0.0", "0.0.1", true},
     };
     for (const Case& c : cases) {
@@ -80,10 +94,7 @@ TEST(AppReleaseFeed, AddressOnTheGivenHost)
 const std::string general = "https://example.org/KL-1.10.0.dmg";
 const std::string intelBuild = "https://example.org/KL-1.10.0-intel.dmg";
 
-bool acceptAll(const std::string&)
-{
-    return true;
-}
+bool acceptAll(const std::string&) { return true; }
 
 TEST(AppReleaseDecode, ChoosesTheAddressForTheBuild)
 {
@@ -147,9 +158,10 @@ TEST(AppReleaseDecode, DocumentsThatAreNotAFeedPassTheJsonErrorOn)
 
 TEST(AppReleaseDecode, AVersionThatDoesNotParseIsCorrupt)
 {
-    for (const char* version : {"1.2", "1.2.3.4", "1..3", "v1.2.3", "1.2.3-beta", " 1.2.3", "+1.2.3",
-                                "1.2.12345678901234567890"}) {
-        const nlohmann::json document = {{"version", version}, {"downloadURL", general}, {"intelDownloadURL", intelBuild}};
+    for (const char* version :
+         {"1.2", "1.2.3.4", "1..3", "v1.2.3", "1.2.3-beta", " 1.2.3", "+1.2.3", "1.2.12345678901234567890"}) {
+        const nlohmann::json document = {
+            {"version", version}, {"downloadURL", general}, {"intelDownloadURL", intelBuild}};
         for (const bool intel : {true, false})
             EXPECT_THROW(AppRelease::decode(document.dump(), intel, acceptAll), AppRelease::CorruptFeed) << version;
     }

@@ -1,7 +1,184 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Shapes
 import KorrathLumivar
 
-// The dashed area that takes dropped folders, with the busy indicator.
+// The dashed area that takes dropped folders: while something is being
+// copied or moved it shows how far it got, otherwise how to add files.
 Item {
-    required property AppModel model
+    id: zone
+
+    // An import or a move is running; status says what it is doing.
+    property bool busy: false
+    property string status
+    // The fraction done, from 0 to 1; undefined while none is known.
+    property var progress
+    property bool gameRunning: false
+    // Whether the Steam download is offered at all.
+    property bool steamOffered: false
+    // True while a drag that carries files hovers over the zone.
+    readonly property bool dropTargeted: dropArea.containsDrag
+
+    signal chooseRequested()
+    signal steamRequested()
+    signal cancelRequested()
+    // One drop's local files, in the order they were dropped; maybe none.
+    signal dropped(var files)
+
+    implicitHeight: Theme.dropZoneHeight
+
+    // Items that are not local files are left out without a word.
+    function localFiles(urls) {
+        return Array.from(urls).filter(url => url.toString().startsWith("file:"))
+    }
+
+    DropArea {
+        id: dropArea
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onEntered: drag => drag.accept(Qt.CopyAction)
+        onDropped: drop => {
+            zone.dropped(zone.localFiles(drop.urls))
+            drop.accept(Qt.CopyAction)
+        }
+    }
+
+    // A rounded rectangle stroked inside the zone's bounds.
+    Shape {
+        anchors.fill: parent
+
+        ShapePath {
+            id: border
+            objectName: "dropZoneBorder"
+
+            readonly property real inset: strokeWidth / 2
+            readonly property real radius: Theme.dropZoneRadius - inset
+            readonly property real right: zone.width - inset
+            readonly property real bottom: zone.height - inset
+
+            strokeWidth: Theme.dropZoneBorderWidth
+            strokeColor: zone.dropTargeted ? Theme.accent : Theme.dropZoneIdleBorder
+            fillColor: "transparent"
+            strokeStyle: ShapePath.DashLine
+            // In units of the stroke's width.
+            dashPattern: [Theme.dropZoneDash / strokeWidth, Theme.dropZoneDash / strokeWidth]
+            capStyle: ShapePath.FlatCap
+            startX: inset + radius
+            startY: inset
+
+            PathLine { x: border.right - border.radius; y: border.inset }
+            PathArc { x: border.right; y: border.inset + border.radius; radiusX: border.radius; radiusY: border.radius }
+            PathLine { x: border.right; y: border.bottom - border.radius }
+            PathArc { x: border.right - border.radius; y: border.bottom; radiusX: border.radius; radiusY: border.radius }
+            PathLine { x: border.inset + border.radius; y: border.bottom }
+            PathArc { x: border.inset; y: border.bottom - border.radius; radiusX: border.radius; radiusY: border.radius }
+            PathLine { x: border.inset; y: border.inset + border.radius }
+            PathArc { x: border.inset + border.radius; y: border.inset; radiusX: border.radius; radiusY: border.radius }
+        }
+    }
+
+    ColumnLayout {
+        objectName: "busyContent"
+        visible: zone.busy
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: Theme.dropZoneBusyPadding
+        anchors.rightMargin: Theme.dropZoneBusyPadding
+        spacing: Theme.dropZoneBusySpacing
+
+        BusyIndicator {
+            objectName: "busySpinner"
+            visible: zone.progress === undefined
+            running: visible
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: Theme.smallSpinner
+            Layout.preferredHeight: Theme.smallSpinner
+            Accessible.name: zone.status
+        }
+        ProgressBar {
+            id: bar
+            objectName: "busyBar"
+            visible: zone.progress !== undefined
+            from: 0
+            to: 1
+            value: visible ? zone.progress : 0
+            Layout.fillWidth: true
+            Accessible.name: zone.status
+
+            // Only the known fraction is drawn (the spinner stands for an
+            // unknown one): the style's own bar loads a pattern for unknown
+            // fractions that Qt 6.4 never frees.
+            contentItem: Item {
+                implicitWidth: bar.background.implicitWidth
+                implicitHeight: bar.background.implicitHeight
+
+                Rectangle {
+                    width: bar.visualPosition * parent.width
+                    height: parent.height
+                    radius: Theme.progressRadius
+                    color: bar.palette.highlight
+                    border.color: Qt.darker(bar.palette.highlight, 1.4)
+                }
+            }
+        }
+        Label {
+            objectName: "busyStatus"
+            text: zone.status
+            font: Theme.callout
+            elide: Text.ElideMiddle
+            horizontalAlignment: Text.AlignHCenter
+            Layout.fillWidth: true
+        }
+        Button {
+            text: "Cancel"
+            Layout.alignment: Qt.AlignHCenter
+            onClicked: zone.cancelRequested()
+        }
+    }
+
+    Item {
+        visible: !zone.busy
+        anchors.fill: parent
+        anchors.topMargin: Theme.dropZoneIdlePadding
+        anchors.bottomMargin: Theme.dropZoneIdlePadding
+
+        ColumnLayout {
+            anchors.centerIn: parent
+            spacing: Theme.dropZoneIdleSpacing
+
+            Icon {
+                name: "folder"
+                size: Theme.titleSize
+                Layout.alignment: Qt.AlignHCenter
+            }
+            Label {
+                text: "Drop the Lumivar Collection's folder here"
+                font: Theme.callout
+                Layout.alignment: Qt.AlignHCenter
+            }
+            RowLayout {
+                spacing: Theme.buttonSpacing
+                Layout.alignment: Qt.AlignHCenter
+
+                Button {
+                    text: "Choose…"
+                    enabled: !zone.gameRunning
+                    onClicked: zone.chooseRequested()
+                }
+                Button {
+                    id: steamButton
+                    visible: zone.steamOffered
+                    text: "Sign in with Steam…"
+                    enabled: !zone.gameRunning
+                    onClicked: zone.steamRequested()
+                    ToolTip.text: "Download your own copy from your Steam account, signing in with the Steam app on your phone"
+                    ToolTip.visible: hovered
+                    ToolTip.delay: Qt.styleHints.mousePressAndHoldInterval
+                    Accessible.description: ToolTip.text
+                }
+            }
+        }
+    }
 }

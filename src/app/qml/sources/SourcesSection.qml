@@ -1,9 +1,70 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
 import KorrathLumivar
 
-// Where the game files come from: the drop zone and its buttons.
-Item {
+// Where the game files come from: the heading, the drop zone with its
+// buttons, and what is copied and how the game is played.
+ColumnLayout {
+    id: section
+
     required property AppModel model
-    property bool dropTargeted: false
-    signal removeRequested()
+    // True while a drag that carries files hovers over the drop zone.
+    readonly property bool dropTargeted: dropZone.dropTargeted
+    // Whether the Steam download's tool is there. The window is drawn afresh
+    // whenever the model changes, so the file is looked at again then: the
+    // arguments after the first are those changes.
+    readonly property bool steamOffered: toolThere(visible, model.any, model.status, model.progress, model.message,
+                                                   model.gameRunning, model.steamShown, model.steamStep)
+
+    function toolThere(shown) {
+        return shown && model.steamAvailable()
+    }
+
+    spacing: Theme.sourcesSpacing
+
+    Label {
+        text: section.model.any ? "Add game files" : "Your game files"
+        font: Theme.headline
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+    DropZone {
+        id: dropZone
+        objectName: "dropZone"
+        Layout.fillWidth: true
+        busy: section.model.busy
+        status: section.model.status
+        progress: section.model.progress
+        gameRunning: section.model.gameRunning
+        steamOffered: section.steamOffered
+        onChooseRequested: section.model.chooseFiles()
+        onSteamRequested: section.model.openSteam()
+        onCancelRequested: section.model.cancelImport()
+        onDropped: files => section.model.add(files)
+    }
+    // The line about a copy found on this computer goes here, under the
+    // drop zone.
+    Label {
+        text: "The files the two games need (about 16 GB with the lumivar videos: about 9.5 GB for Emberis and 6 GB more for Sylvane) are copied into "
+              + "Korrath Lumivar for Mac" + "'s own folder; your own copy is not changed."
+        font: Theme.caption
+        color: Theme.secondary
+        wrapMode: Text.WordWrap
+        Layout.fillWidth: true
+    }
+    Rectangle {
+        color: Theme.separator
+        implicitHeight: 1
+        Layout.fillWidth: true
+        Layout.topMargin: Theme.dividerPadding
+        Layout.bottomMargin: Theme.dividerPadding
+    }
+    Label {
+        text: "In the game: drag to select, click to move or attack, right-click to deselect. Scroll with the arrow keys, the screen edges or two fingers; zoom with the mouse wheel, ⌘ and scroll, or pinch. Ctrl+number makes a group. ⌃⌘F switches full screen. Esc opens the menu."
+        font: Theme.caption
+        color: Theme.secondary
+        wrapMode: Text.WordWrap
+        Layout.fillWidth: true
+    }
 }

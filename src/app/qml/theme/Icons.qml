@@ -23,7 +23,8 @@ QtObject {
         "bubble.left.and.bubble.right.fill": "\ue0bf", // forum
         "heart.fill": "\ue87d",                        // favorite
         "arrow.down.circle.fill": "\uf000",            // download_for_offline
-        "folder": "\ue2c7"                             // folder
+        "folder": "\ue2c7",                            // folder
+        "chevron.down": "\ue5cf"                       // expand_more
     })
 
     function glyph(name) {

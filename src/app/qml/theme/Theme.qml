@@ -16,6 +16,7 @@ QtObject {
     // A FontMetrics starts from the application's font: the system's.
     readonly property FontMetrics systemFont: FontMetrics {}
     readonly property real bodySize: systemFont.font.pointSize > 0 ? systemFont.font.pointSize : 10
+    readonly property real titleSize: bodySize * 22 / 13
     readonly property font largeTitle: Qt.font({ pointSize: bodySize * 26 / 13, weight: Font.Bold })
     readonly property font title2: Qt.font({ pointSize: bodySize * 17 / 13, weight: Font.Bold })
     readonly property font headline: Qt.font({ pointSize: bodySize, weight: Font.DemiBold })
@@ -25,11 +26,23 @@ QtObject {
     readonly property font caption: Qt.font({ pointSize: bodySize * 10 / 13 })
     // Icons beside text are drawn a little larger than the text, as on the Mac.
     readonly property real iconScale: 1.2
+    // The About panel's credits: 11 points on the Mac's scale.
+    readonly property font credits: fontOfSize(bodySize * 11 / 13)
+
+    // Qt.font() keeps whole points only; a size set afterwards keeps its
+    // fraction.
+    function fontOfSize(pointSize) {
+        const font = Qt.font({ weight: Font.Normal })
+        font.pointSize = pointSize
+        return font
+    }
 
     // Colour roles from the palette.
     readonly property color primary: palette.windowText
-    readonly property color secondary: Qt.tint(palette.window, Qt.alpha(palette.windowText, 0.7))
+    readonly property color secondary: Qt.tint(palette.window, Qt.alpha(palette.windowText, 0.72))
+    readonly property color separator: Qt.alpha(palette.windowText, 0.18)
     readonly property color quaternaryFill: Qt.alpha(palette.windowText, 0.08)
+    readonly property color highlightedText: palette.highlightedText
     readonly property color label: palette.windowText
     readonly property color background: palette.window
     // Links in the accent colour, as on the Mac.
@@ -74,6 +87,17 @@ QtObject {
     readonly property int bannerPadding: 12
     readonly property int bannerSpacing: 8
     readonly property int bannerRadius: 10
+    // Between the controls of a row, as the platform spaces them.
+    readonly property int controlSpacing: 8
+    readonly property int smallControlSize: 16
+
+    // The Steam sheet: fixed width, its height follows the step.
+    readonly property int sheetWidth: 460
+    readonly property int sheetPadding: 24
+    readonly property int sheetSpacing: 14
+    readonly property int sheetRadius: 10
+    readonly property int qrCodeSize: 240
+
     readonly property int statusLineSpacing: 8
     readonly property int playLabelWidth: 90
     readonly property int buttonRadius: 6
@@ -125,4 +149,28 @@ QtObject {
             item.palette.disabled[role] = Qt.binding(() => disabledPalette[source])
         }
     }
+
+    // The sources section and its drop zone.
+    readonly property int sourcesSpacing: 8
+    readonly property int dividerPadding: 4
+    readonly property int dropZoneHeight: 120
+    readonly property int dropZoneRadius: 12
+    readonly property int dropZoneBorderWidth: 2
+    readonly property int dropZoneDash: 6
+    readonly property color dropZoneIdleBorder: Qt.alpha(secondary, 0.5)
+    readonly property int dropZoneBusySpacing: 8
+    readonly property int dropZoneBusyPadding: 24
+    readonly property int dropZoneIdleSpacing: 6
+    readonly property int dropZoneIdlePadding: 14
+    readonly property int buttonSpacing: 8
+    readonly property int smallSpinner: 20
+    readonly property int progressRadius: 2
+    readonly property int dialogWidth: 380
+
+    readonly property int aboutWidth: 380
+    readonly property int aboutMargin: 20
+    readonly property int aboutSpacing: 8
+    readonly property int aboutIconSize: 64
+    // Between a menu item's title and its shortcut.
+    readonly property int menuShortcutSpacing: 24
 }

@@ -34,10 +34,10 @@ QString nameOf(QQuickItem* item)
 // of the controls among them.
 void walk(QAccessibleInterface* root, QSet<QObject*>& reached, QList<QAccessibleInterface*>& controls)
 {
-    static const QSet<QAccessible::Role> controlRoles{QAccessible::Button, QAccessible::Link, QAccessible::CheckBox,
-                                                      QAccessible::RadioButton, QAccessible::ComboBox,
-                                                      QAccessible::EditableText, QAccessible::Slider,
-                                                      QAccessible::SpinBox, QAccessible::ButtonMenu};
+    static const QSet<QAccessible::Role> controlRoles{
+        QAccessible::Button,      QAccessible::Link,     QAccessible::CheckBox,
+        QAccessible::RadioButton, QAccessible::ComboBox, QAccessible::EditableText,
+        QAccessible::Slider,      QAccessible::SpinBox,  QAccessible::ButtonMenu};
     if (root->state().invisible)
         return;
     reached.insert(root->object());
@@ -70,7 +70,9 @@ QStringList textsUnreadable(QQuickItem* item, const QSet<QObject*>& reached, con
     if (reached.contains(item))
         around = nameOf(item);
     const QString text = showsText(item) ? item->property("text").toString() : QString();
-    if (!text.isEmpty() && !isIconGlyph(text) && !reached.contains(item) && text != around)
+    // A menu title's "&File" reads as "File": the mark only underlines its key.
+    const QString shown = QString(text).replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+    if (!text.isEmpty() && !isIconGlyph(text) && !reached.contains(item) && shown != around)
         unreadable << text;
     for (QQuickItem* child : item->childItems())
         unreadable << textsUnreadable(child, reached, around);
@@ -99,10 +101,7 @@ private:
     OpenedUrls opened_;
 };
 
-void MainWindowTest::initTestCase()
-{
-    QAccessible::setActive(true);
-}
+void MainWindowTest::initTestCase() { QAccessible::setActive(true); }
 
 void MainWindowTest::init()
 {
@@ -130,17 +129,17 @@ void MainWindowTest::theCardFollowsTheGameFiles_data()
     const QStringList lastTwo = all.mid(int(requiredFilesButTwo().size()), 2);
 
     using Names = std::vector<std::string>;
-    QTest::newRow("nothing set up") << false << Names() << Names()
-                                    << QStringList{"Not set up yet", pointAt}
+    QTest::newRow("nothing set up") << false << Names() << Names() << QStringList{"Not set up yet", pointAt}
                                     << QStringList{"Korrath: Emberis", "Korrath: Sylvane", "Play"};
-    QTest::newRow("almost ready") << true << requiredFilesButTwo() << Names{"EM"}
-                                  << QStringList{"Almost ready",
-                                                 "Still needed: " + lastTwo.join(", ") +
-                                                     ". Add the Lumivar Collection's folder again.",
-                                                 "Korrath: Emberis", "Waiting for the shared files",
-                                                 "Korrath: Sylvane",
-                                                 "Not added: its files were not in the copy you added"}
-                                  << QStringList{"Not set up yet", "Ready to play"};
+    QTest::newRow("almost ready")
+        << true << requiredFilesButTwo() << Names{"EM"}
+        << QStringList{"Almost ready",
+                       "Still needed: " + lastTwo.join(", ") + ". Add the Lumivar Collection's folder again.",
+                       "Korrath: Emberis",
+                       "Waiting for the shared files",
+                       "Korrath: Sylvane",
+                       "Not added: its files were not in the copy you added"}
+        << QStringList{"Not set up yet", "Ready to play"};
     QTest::newRow("both ready") << true << Names() << Names{"EM", "SY"}
                                 << QStringList{"Korrath: Emberis", "Korrath: Sylvane", "Ready to play"}
                                 << QStringList{"Not set up yet", "Almost ready", "Waiting for the shared files"};
@@ -203,7 +202,7 @@ void MainWindowTest::anImportEndsInABannerThatCloses()
     TempDir copy;
     makeCollection(copy.path());
     QSignalSpy messages(rig.model.get(), &AppModel::messageChanged);
-    rig.model->add({folderUrl(copy.path())});
+    rig.model->add({fileUrl(copy.path())});
     QTRY_VERIFY_WITH_TIMEOUT(rig.model->message(), 60000);
 
     const QString text = "Added: Emberis, Sylvane. Ready to play.";
@@ -248,7 +247,7 @@ void MainWindowTest::everyControlHasANameAndEveryTextIsReadable()
     QVERIFY(rig.updatesChecked());
     TempDir copy;
     makeCollection(copy.path(), {.sharedFiles = requiredFilesButTwo()});
-    rig.model->add({folderUrl(copy.path())});
+    rig.model->add({fileUrl(copy.path())});
     QTRY_VERIFY_WITH_TIMEOUT(rig.model->message(), 60000);
 
     QSet<QObject*> reached;
@@ -291,8 +290,8 @@ void MainWindowTest::theKeyboardReachesTheLinksTheCheckAndPlay()
         stops << rig.window()->activeFocusItem();
         order << nameOf(stops.last());
     }
-    QCOMPARE(order, (QStringList{"korrathlumivar.app", "Discord", "Support on Ko-fi", "Check for Updates", "Play",
-                                 "Play"}));
+    QCOMPARE(order,
+             (QStringList{"korrathlumivar.app", "Discord", "Support on Ko-fi", "Check for Updates", "Play", "Play"}));
 
     // Return on a link, Space on another, Return on the check, Space on Play.
     stops[0]->forceActiveFocus(Qt::TabFocusReason);
@@ -300,7 +299,7 @@ void MainWindowTest::theKeyboardReachesTheLinksTheCheckAndPlay()
     stops[1]->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(rig.window(), Qt::Key_Space);
     QCOMPARE(opened_.urls, (QList<QUrl>{QUrl(QString::fromStdString(AppInfo::website())),
-                                       QUrl(QString::fromStdString(AppInfo::discord()))}));
+                                        QUrl(QString::fromStdString(AppInfo::discord()))}));
 
     auto* updates = rig.window()->findChild<QObject*>("updateStatus")->property("updates").value<AppUpdateModel*>();
     QSignalSpy checks(updates, &AppUpdateModel::statusChanged);
@@ -315,5 +314,5 @@ void MainWindowTest::theKeyboardReachesTheLinksTheCheckAndPlay()
     QTRY_VERIFY_WITH_TIMEOUT(!rig.model->gameRunning(), 10000);
 }
 
-KORV_MODEL_TEST_MAIN(MainWindowTest)
+KORV_WINDOW_TEST_MAIN(MainWindowTest)
 #include "MainWindowTest.moc"

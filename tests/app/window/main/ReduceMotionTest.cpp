@@ -13,8 +13,8 @@
 
 #include <memory>
 
-#include "ModelRig.h"
 #include "QmlModule.h"
+#include "WindowRig.h"
 #include "views/ReduceMotion.h"
 
 using namespace korv;
@@ -49,7 +49,8 @@ public:
     {
         if (key == QStringLiteral("enable-animations"))
             animations_ = value;
-        QDBusMessage signal = QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
+        QDBusMessage signal =
+            QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
         signal << group << key << QVariant::fromValue(QDBusVariant(value));
         QVERIFY(bus_.send(signal));
     }
@@ -130,5 +131,5 @@ void ReduceMotionTest::theBadgeRestsAtTheWeakGlowWhileMotionIsReduced()
     QCOMPARE(badge->property("glowRadius").toReal(), 3.0);
 }
 
-KORV_MODEL_TEST_MAIN(ReduceMotionTest)
+KORV_WINDOW_TEST_MAIN(ReduceMotionTest)
 #include "ReduceMotionTest.moc"

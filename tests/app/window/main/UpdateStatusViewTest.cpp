@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "FeedServer.h"
-#include "ModelRig.h"
 #include "OpenedUrls.h"
 #include "QmlModule.h"
+#include "WindowRig.h"
 #include "update/AppUpdateModel.h"
 
 using namespace korv;
@@ -77,10 +77,12 @@ struct Line {
     }
     bool checked() const
     {
-        return QTest::qWaitFor([this] {
-            const auto status = updates->status();
-            return status != AppUpdateModel::Status::Idle && status != AppUpdateModel::Status::Checking;
-        }, 10000);
+        return QTest::qWaitFor(
+            [this] {
+                const auto status = updates->status();
+                return status != AppUpdateModel::Status::Idle && status != AppUpdateModel::Status::Checking;
+            },
+            10000);
     }
     QStringList texts() const
     {
@@ -185,5 +187,5 @@ void UpdateStatusViewTest::theBadgeOpensTheDownloadAddress()
     QCOMPARE(opened_.urls, QList<QUrl>{QUrl("https://example.org/KL-intel.dmg")});
 }
 
-KORV_MODEL_TEST_MAIN(UpdateStatusViewTest)
+KORV_WINDOW_TEST_MAIN(UpdateStatusViewTest)
 #include "UpdateStatusViewTest.moc"

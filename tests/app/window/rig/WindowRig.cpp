@@ -2,6 +2,9 @@
 
 #include <QAccessible>
 #include <QQmlEngine>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformaccessibility.h>
+#include <QtGui/qpa/qplatformintegration.h>
 #include <QtTest>
 
 #include "QmlModule.h"
@@ -28,12 +31,9 @@ void findIn(QAccessibleInterface* accessible, const QString& name, QList<QQuickI
 
 }  // namespace
 
-WindowRig::WindowRig(SteamDownload::FreeSpaceProbe freeSpace) : ModelRig(std::move(freeSpace)) {}
+WindowRig::WindowRig(FreeSpaceProbe freeSpace) : ModelRig(std::move(freeSpace)) {}
 
-WindowRig::~WindowRig()
-{
-    engine.reset();
-}
+WindowRig::~WindowRig() { engine.reset(); }
 
 bool WindowRig::layOutGameFiles(const CollectionLayout& layout)
 {
@@ -53,6 +53,10 @@ std::vector<std::string> requiredFilesButTwo()
 
 bool WindowRig::open()
 {
+    // As with a screen reader running: controls name themselves to it only
+    // when accessibility is on as they are made, and offscreen it is off.
+    if (QPlatformAccessibility* accessibility = QGuiApplicationPrivate::platformIntegration()->accessibility())
+        accessibility->setActive(true);
     engine = std::make_unique<QQmlApplicationEngine>();
     registerQmlModule(*engine);
     engine->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model.get())}});
@@ -78,10 +82,13 @@ bool WindowRig::updatesChecked() const
 {
     QObject* line = window_ ? window_->findChild<QObject*>(QStringLiteral("updateStatus")) : nullptr;
     auto* updates = line ? line->property("updates").value<AppUpdateModel*>() : nullptr;
-    return updates && QTest::qWaitFor([updates] {
-        const auto status = updates->status();
-        return status != AppUpdateModel::Status::Idle && status != AppUpdateModel::Status::Checking;
-    }, 10000);
+    return updates && QTest::qWaitFor(
+                          [updates] {
+                              const auto status = updates->status();
+                              return status != AppUpdateModel::Status::Idle &&
+                                     status != AppUpdateModel::Status::Checking;
+                          },
+                          10000);
 }
 
 bool WindowRig::checkUpdates(const AppUpdateModel::Options& options)
@@ -93,16 +100,20 @@ bool WindowRig::checkUpdates(const AppUpdateModel::Options& options)
     return QTest::qWaitFor([updates] { return updates->status() != AppUpdateModel::Status::Checking; }, 10000);
 }
 
-QQuickItem* WindowRig::findByName(const QString& name) const
+QQuickItem* WindowRig::findByName(const QString& name) const { return findByName(window_, name); }
+
+QQuickItem* WindowRig::findByName(QQuickWindow* window, const QString& name)
 {
-    const QList<QQuickItem*> found = findAllByName(name);
+    const QList<QQuickItem*> found = findAllByName(window, name);
     return found.isEmpty() ? nullptr : found.first();
 }
 
-QList<QQuickItem*> WindowRig::findAllByName(const QString& name) const
+QList<QQuickItem*> WindowRig::findAllByName(const QString& name) const { return findAllByName(window_, name); }
+
+QList<QQuickItem*> WindowRig::findAllByName(QQuickWindow* window, const QString& name)
 {
     QList<QQuickItem*> found;
-    if (QAccessibleInterface* root = window_ ? QAccessible::queryAccessibleInterface(window_) : nullptr)
+    if (QAccessibleInterface* root = window ? QAccessible::queryAccessibleInterface(window) : nullptr)
         findIn(root, name, found);
     return found;
 }

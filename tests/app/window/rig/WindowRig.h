@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QApplication>
 #include <QList>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -17,7 +18,7 @@ namespace korv::test {
 // offscreen platform.
 class WindowRig : public ModelRig {
 public:
-    explicit WindowRig(SteamDownload::FreeSpaceProbe freeSpace = {});
+    explicit WindowRig(FreeSpaceProbe freeSpace = {});
     ~WindowRig();
 
     // After the first refresh, lays out game files and waits until the
@@ -32,10 +33,13 @@ public:
     // Waits until the update line's first check has ended.
     bool updatesChecked() const;
     QQuickWindow* window() const { return window_; }
-    // The first visible item whose accessible name is exactly name.
+    // The first visible item whose accessible name is exactly name, in the
+    // window or in another one (a panel of its own).
     QQuickItem* findByName(const QString& name) const;
     // Every visible item whose accessible name is exactly name, in tree order.
     QList<QQuickItem*> findAllByName(const QString& name) const;
+    static QQuickItem* findByName(QQuickWindow* window, const QString& name);
+    static QList<QQuickItem*> findAllByName(QQuickWindow* window, const QString& name);
 
     std::unique_ptr<QQmlApplicationEngine> engine;
     // What the window's update line asks when it opens: by default an
@@ -53,3 +57,6 @@ private:
 std::vector<std::string> requiredFilesButTwo();
 
 }  // namespace korv::test
+
+// A Qt Test main for window tests: a QApplication, as the program makes.
+#define KORV_WINDOW_TEST_MAIN(TestClass) KORV_TEST_MAIN_WITH(QApplication, TestClass)

@@ -58,9 +58,8 @@ KORV_SCENE("almost-ready", [](WindowRig& rig) {
 
 KORV_SCENE("both-ready", [](WindowRig& rig) { return rig.installGame(); });
 
-KORV_SCENE("one-ready-without-videos", [](WindowRig& rig) {
-    return rig.layOutGameFiles({.titles = {"SY"}, .movies = false});
-});
+KORV_SCENE("one-ready-without-videos",
+           [](WindowRig& rig) { return rig.layOutGameFiles({.titles = {"SY"}, .movies = false}); });
 
 // An import of a copy that lacks shared files: a banner of three lines.
 KORV_SCENE("error-banner", [](WindowRig& rig) {
@@ -68,7 +67,7 @@ KORV_SCENE("error-banner", [](WindowRig& rig) {
         return false;
     static TempDir copy;
     makeCollection(copy.path(), {.sharedFiles = requiredFilesButTwo()});
-    rig.model->add({folderUrl(copy.path())});
+    rig.model->add({fileUrl(copy.path())});
     return messageShown(rig);
 });
 
@@ -82,7 +81,7 @@ KORV_SCENE("import-running", [](WindowRig& rig) {
     makeCollection(copy.path());
     std::filesystem::resize_file(copy / "Data/MEGAFILES.XML", 64ll << 20);
     QSignalSpy progressed(rig.model.get(), &AppModel::progressChanged);
-    rig.model->add({folderUrl(copy.path())});
+    rig.model->add({fileUrl(copy.path())});
     while (!rig.model->progress() || *rig.model->progress() < 0.3) {
         if (!progressed.wait(60000))
             return false;
@@ -102,6 +101,5 @@ KORV_SCENE("game-running", [](WindowRig& rig) {
     return rig.model->gameRunning();
 });
 
-KORV_SCENE("update-available", [](WindowRig& rig) {
-    return rig.installGame() && rig.checkUpdates(newerReleaseFeed());
-});
+KORV_SCENE("update-available",
+           [](WindowRig& rig) { return rig.installGame() && rig.checkUpdates(newerReleaseFeed()); });

@@ -29,5 +29,5 @@ struct SceneRegistration {
 #define KORV_SCENE_JOIN2(a, b) a##b
 #define KORV_SCENE_JOIN(a, b) KORV_SCENE_JOIN2(a, b)
 // KORV_SCENE("name", [](WindowRig& rig) { ...; return true; });
-#define KORV_SCENE(name, prepare) \
+#define KORV_SCENE(name, prepare)                                                                                      \
     static const korv::test::SceneRegistration KORV_SCENE_JOIN(sceneRegistration, __LINE__)(name, prepare)

@@ -1,10 +1,11 @@
 // Renders every registered scene of the real window offscreen, at the ideal
 // and the minimum size, in a light and a dark palette, into PNG files in the
-// folder given as the argument. Fails when a scene cannot be prepared, or
-// when at the minimum size a piece of the content lies outside the window
-// where nothing scrolls to it.
+// folder given as the argument; a panel in a window of its own is pictured
+// in a file of its own. Fails when a scene cannot be prepared, or when at
+// the minimum size a piece of the content lies outside the window where
+// nothing scrolls to it.
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
 #include <QQuickItem>
@@ -35,7 +36,8 @@ bool scrollsVertically(const QQuickItem* item)
 QString describe(const QQuickItem* item)
 {
     const QVariant text = item->property("text");
-    return QString("%1 \"%2\"").arg(item->metaObject()->className(), text.isValid() ? text.toString() : item->objectName());
+    return QString("%1 \"%2\"")
+        .arg(item->metaObject()->className(), text.isValid() ? text.toString() : item->objectName());
 }
 
 // The visible items below item that stick out of bounds: entirely, or only
@@ -74,9 +76,14 @@ bool render(const Scene& scene, QSize size, const QString& paletteName, const QD
         qWarning("scene %s could not be prepared", qPrintable(scene.name));
         return false;
     }
-    const QImage picture = rig.window()->grabWindow();
-    const QString file = QString("%1-%2x%3-%4.png").arg(scene.name).arg(size.width()).arg(size.height()).arg(paletteName);
-    bool ok = picture.save(folder.filePath(file));
+    const QString file = QString("%1-%2x%3-%4").arg(scene.name).arg(size.width()).arg(size.height()).arg(paletteName);
+    bool ok = rig.window()->grabWindow().save(folder.filePath(file + ".png"));
+    // A panel the scene opened in a window of its own, pictured beside it.
+    for (QWindow* other : QGuiApplication::topLevelWindows()) {
+        auto* panel = qobject_cast<QQuickWindow*>(other);
+        if (panel && panel != rig.window() && panel->isVisible())
+            ok = panel->grabWindow().save(folder.filePath(file + "-" + panel->objectName() + ".png")) && ok;
+    }
     if (size == minimumSize) {
         QStringList outOfReach;
         collectOutOfReach(rig.window()->contentItem(), QRectF(QPointF(0, 0), size), false, outOfReach);
@@ -87,7 +94,10 @@ bool render(const Scene& scene, QSize size, const QString& paletteName, const QD
     return ok;
 }
 
-korv::AppUpdateModel::Options feed(const QString& path) { return {.feed = feedServer->url(path), .runningVersion = "1.2.0"}; }
+korv::AppUpdateModel::Options feed(const QString& path)
+{
+    return {.feed = feedServer->url(path), .runningVersion = "1.2.0"};
+}
 
 }  // namespace
 
@@ -102,7 +112,8 @@ int main(int argc, char** argv)
 {
     TempDir home;
     isolateProcess(home.path());
-    QGuiApplication application(argc, argv);
+    // As in the program, and as QTest's key events expect.
+    QApplication application(argc, argv);
     if (argc != 2) {
         qWarning("usage: korv_window_screenshots FOLDER");
         return 2;

@@ -10,18 +10,15 @@
 #include <memory>
 
 #include "DarkPalette.h"
-#include "ModelRig.h"
 #include "QmlModule.h"
+#include "WindowRig.h"
 
 using namespace korv;
 using namespace korv::test;
 
 namespace {
 
-double channel(double value)
-{
-    return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-}
+double channel(double value) { return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); }
 
 double luminance(const QColor& colour)
 {
@@ -46,7 +43,10 @@ private slots:
     void followsThePalette();
 
 private:
-    QColor role(const char* name) const { return theme_->property("theme").value<QObject*>()->property(name).value<QColor>(); }
+    QColor role(const char* name) const
+    {
+        return theme_->property("theme").value<QObject*>()->property(name).value<QColor>();
+    }
 
     QPalette light_;
     QQmlEngine engine_;
@@ -58,7 +58,8 @@ void ThemeContrastTest::initTestCase()
     light_ = QGuiApplication::palette();
     registerQmlModule(engine_);
     QQmlComponent component(&engine_);
-    component.setData("import QtQml\nimport KorrathLumivar\nQtObject { readonly property QtObject theme: Theme }", QUrl());
+    component.setData("import QtQml\nimport KorrathLumivar\nQtObject { readonly property QtObject theme: Theme }",
+                      QUrl());
     theme_.reset(component.create());
     QVERIFY2(theme_, qPrintable(component.errorString()));
 }
@@ -70,16 +71,23 @@ void ThemeContrastTest::textStandsOutFromItsBackground_data()
     QTest::addColumn<QByteArray>("background");
     const QList<std::pair<QByteArray, QByteArray>> drawn{
         // the window: header, status line
-        {"primary", "background"}, {"secondary", "background"}, {"link", "background"},
+        {"primary", "background"},
+        {"secondary", "background"},
+        {"link", "background"},
         // the badge
         {"amberText", "badgeBackground"},
         // the status card and its rows
-        {"primary", "cardBackground"}, {"secondary", "cardBackground"}, {"green", "cardBackground"},
+        {"primary", "cardBackground"},
+        {"secondary", "cardBackground"},
+        {"green", "cardBackground"},
         {"orange", "cardBackground"},
         // the Play button, enabled and disabled
-        {"accentText", "accent"}, {"secondary", "disabledFill"},
+        {"accentText", "accent"},
+        {"secondary", "disabledFill"},
         // the banner's text and icon
-        {"primary", "errorBackground"}, {"red", "errorBackground"}, {"primary", "infoBackground"},
+        {"primary", "errorBackground"},
+        {"red", "errorBackground"},
+        {"primary", "infoBackground"},
         {"blue", "infoBackground"},
     };
     for (bool dark : {false, true}) {
@@ -97,7 +105,8 @@ void ThemeContrastTest::textStandsOutFromItsBackground()
     QGuiApplication::setPalette(dark ? darkPalette() : light_);
     const double ratio = contrast(role(text), role(background));
     QVERIFY2(ratio >= 4.5, qPrintable(QString("%1 on %2: %3:1 (%4 on %5)")
-                                          .arg(text, background).arg(ratio, 0, 'f', 2)
+                                          .arg(text, background)
+                                          .arg(ratio, 0, 'f', 2)
                                           .arg(role(text).name(), role(background).name())));
 }
 
@@ -114,5 +123,5 @@ void ThemeContrastTest::followsThePalette()
     QVERIFY(role("green") != lightGreen);
 }
 
-KORV_MODEL_TEST_MAIN(ThemeContrastTest)
+KORV_WINDOW_TEST_MAIN(ThemeContrastTest)
 #include "ThemeContrastTest.moc"

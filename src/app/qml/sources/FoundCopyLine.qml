@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import KorrathLumivar
+
+// The offer of a copy of the collection found on this computer, with the
+// button that adds it.
+RowLayout {
+    id: line
+
+    // The copy's folder.
+    property string path
+    signal addRequested()
+
+    spacing: Theme.cardSpacing
+
+    Icon {
+        name: "folder"
+        color: Theme.secondary
+        Layout.alignment: Qt.AlignVCenter
+    }
+    Label {
+        id: offer
+        objectName: "foundCopyText"
+        Layout.fillWidth: true
+        Layout.alignment: Qt.AlignVCenter
+        text: "Found a copy in " + line.path + "."
+        font: Theme.callout
+        color: Theme.secondary
+        // A long path breaks where it must rather than widening the window.
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+    Button {
+        objectName: "addFoundCopyButton"
+        Layout.alignment: Qt.AlignVCenter
+        text: "Add This Copy"
+        Accessible.name: text
+        Accessible.description: offer.text
+        onClicked: line.addRequested()
+    }
+}

@@ -1,0 +1,172 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import KorrathLumivar
+
+// What the Steam sheet shows for one step of the download, top to bottom.
+ColumnLayout {
+    id: content
+
+    property int step: AppModel.Idle
+    // The sign-in code of the scan step; an empty image shows none.
+    property var code
+    property real progress: 0
+    property string file: ""
+    property string error: ""
+    property string gameFolder: ""
+    property real expectedBytes: 0
+
+    spacing: Theme.sheetSpacing
+
+    // "%.0f" with a full stop whatever the locale: toFixed ignores it.
+    function idleDetails() {
+        return "About " + (expectedBytes / 1e9).toFixed(0) + " GB is downloaded into " + gameFolder
+                + ". Files already there are checked and kept."
+    }
+
+    // The percentage truncated toward zero, then the file; a single space
+    // while no file is known, so that the line keeps its height.
+    function fileLine() {
+        return file === "" ? " " : Math.trunc(progress * 100) + "%  " + file
+    }
+
+    // idle
+    Label {
+        visible: content.step === AppModel.Idle
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
+        font: Theme.body
+        text: "Download your own Korrath Lumivar Collection straight from your Steam account. You sign in by scanning a code with the Steam app on your phone: your password is never typed here."
+    }
+    Label {
+        visible: content.step === AppModel.Idle
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
+        font: Theme.callout
+        color: Theme.secondary
+        text: content.idleDetails()
+    }
+    Label {
+        visible: content.step === AppModel.Idle
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
+        font: Theme.callout
+        color: Theme.secondary
+        text: "The download uses DepotDownloader, a free open-source tool that is not made or endorsed by Valve. The sign-in is forgotten when the download ends."
+    }
+
+    // connecting
+    RowLayout {
+        visible: content.step === AppModel.Connecting
+        spacing: Theme.controlSpacing
+
+        BusyIndicator {
+            Layout.preferredWidth: Theme.smallControlSize
+            Layout.preferredHeight: Theme.smallControlSize
+            running: parent.visible
+            Accessible.name: connectingLabel.text
+        }
+        Label {
+            id: connectingLabel
+            font: Theme.body
+            text: "Connecting to Steam…"
+        }
+    }
+
+    // scan
+    Label {
+        visible: content.step === AppModel.Scan
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
+        font: Theme.body
+        text: "Open the Steam app on your phone, tap the Steam Guard tab and scan this code, then approve the sign-in."
+    }
+    QrCodeView {
+        id: qrCode
+        objectName: "qrCode"
+        image: content.code // qmllint disable
+        visible: content.step === AppModel.Scan && hasImage
+        Layout.alignment: Qt.AlignHCenter
+        Layout.preferredWidth: Theme.qrCodeSize
+        Layout.preferredHeight: Theme.qrCodeSize
+        Accessible.role: Accessible.Graphic
+        Accessible.name: "QR code"
+    }
+    Label {
+        visible: content.step === AppModel.Scan
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
+        font: Theme.caption
+        color: Theme.secondary
+        text: "The code changes every so often: scan the one shown."
+    }
+
+    // downloading
+    Label {
+        visible: content.step === AppModel.Downloading
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
+        font: Theme.body
+        text: "Signed in. Downloading the game's files…"
+    }
+    ProgressBar {
+        visible: content.step === AppModel.Downloading
+        Layout.fillWidth: true
+        from: 0
+        to: 1
+        value: content.progress
+        Accessible.name: "Download progress"
+    }
+    Label {
+        objectName: "fileLine"
+        visible: content.step === AppModel.Downloading
+        Layout.fillWidth: true
+        elide: Text.ElideMiddle
+        maximumLineCount: 1
+        font: Theme.caption
+        color: Theme.secondary
+        text: content.fileLine()
+    }
+
+    // done
+    RowLayout {
+        visible: content.step === AppModel.Done
+        spacing: Theme.controlSpacing
+
+        Icon {
+            name: "checkmark.circle.fill"
+            color: Theme.green
+        }
+        Label {
+            font: Theme.body
+            color: Theme.green
+            text: "Download finished."
+        }
+    }
+
+    // failed: the text can be selected and copied
+    RowLayout {
+        visible: content.step === AppModel.Failed
+        Layout.fillWidth: true
+        spacing: Theme.controlSpacing
+
+        Icon {
+            Layout.alignment: Qt.AlignTop
+            name: "xmark.octagon.fill"
+            color: Theme.red
+        }
+        TextEdit {
+            Layout.fillWidth: true
+            readOnly: true
+            selectByMouse: true
+            wrapMode: TextEdit.Wrap
+            font: Theme.body
+            color: Theme.red
+            selectionColor: Theme.accent
+            selectedTextColor: Theme.highlightedText
+            text: content.error
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+}

@@ -1,0 +1,83 @@
+#include "finder/CopyFinder.h"
+
+#include <pwd.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "finder/CopyPlaces.h"
+#include "importer/ImportPlan.h"
+#include "importer/RootSearch.h"
+#include "system/UserFolders.h"
+
+namespace korv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string userName()
+{
+    if (const char* value = std::getenv("USER"); value && *value)
+        return value;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name)
+        return entry->pw_name;
+    return {};
+}
+
+// The folders that hold one folder per mounted drive.
+std::vector<fs::path> driveFoldersOf(const std::string& user)
+{
+#if defined(__APPLE__)
+    (void)user;
+    return {"/Volumes"};
+#else
+    if (user.empty())
+        return {};
+    return {fs::path("/media") / user, fs::path("/run/media") / user};
+#endif
+}
+
+fs::path realPath(const fs::path& path)
+{
+    std::error_code error;
+    fs::path real = fs::weakly_canonical(path, error);
+    return error ? path : real;
+}
+
+}  // namespace
+
+CopyFinder::Setting CopyFinder::settingForThisUser(const fs::path& ownGameFolder)
+{
+    return {.home = UserFolders::home(), .driveFolders = driveFoldersOf(userName()), .ownGameFolder = ownGameFolder};
+}
+
+CopyFinder::CopyFinder(Setting setting, Clock clock) : setting_(std::move(setting)), clock_(std::move(clock)) {}
+
+std::vector<FoundCopy> CopyFinder::find() const
+{
+    const auto deadline = clock_() + budget;
+    const fs::path own = realPath(setting_.ownGameFolder);
+    const RootSearchBounds bounds{
+        .folderLimit = folderLimit,
+        .stop = [&] { return clock_() >= deadline; },
+        .ignore = [&](const fs::path& root) { return realPath(root) == own; },
+    };
+    std::set<fs::path> seen;
+    std::vector<FoundCopy> copies;
+    for (const fs::path& place : copyPlaces(setting_)) {
+        if (bounds.stop())
+            break;
+        auto root = findRootWithin(place, bounds);
+        if (!root)
+            continue;
+        fs::path real = realPath(*root);
+        if (seen.insert(real).second)
+            copies.push_back({real, titlesIn(real / "Data"), missingSharedFiles(real / "Data")});
+    }
+    return copies;
+}
+
+}  // namespace korv

@@ -1,0 +1,10 @@
+// The per-user folders on macOS, below the home folder's Library.
+#include "system/UserFolders.h"
+
+namespace korv::UserFolders {
+
+std::filesystem::path applicationSupport() { return home() / "Library" / "Application Support"; }
+
+std::filesystem::path library() { return home() / "Library"; }
+
+}  // namespace korv::UserFolders

@@ -1,0 +1,591 @@
+// The sources section, the drop zone, the maintenance menu and the removal
+// confirmation in the real window over the real model.
+#include <sys/stat.h>
+
+#include <QAccessible>
+#include <QColor>
+#include <QGuiApplication>
+#include <QJSValue>
+#include <QPalette>
+#include <QQmlComponent>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "ImportSupport.h"
+#include "SourcesRig.h"
+#include "gamedata/Places.h"
+
+using namespace korv;
+using namespace korv::test;
+
+namespace {
+
+const QString looking = QStringLiteral("Looking for the Lumivar Collection…");
+const QString cancelled =
+    QStringLiteral("The import was cancelled. What was copied is kept; add the game again to finish.");
+const QString steamTitle = QStringLiteral("Sign in with Steam…");
+const QStringList menuEntries{
+    "Keep Game Files On…",      "Show Game Files in Finder", "Show Saved Games in Finder", "Show Logs in Finder", "",
+    "Remove Copied Game Files…"};
+
+// The theme's accent: the palette's highlight, deepened for legibility.
+QColor accent(const WindowRig& rig)
+{
+    QQmlComponent component(rig.engine.get());
+    component.setData("import QtQml\nimport KorrathLumivar\nQtObject { readonly property QtObject theme: Theme }",
+                      QUrl());
+    const std::unique_ptr<QObject> reader(component.create());
+    QObject* theme = reader ? reader->property("theme").value<QObject*>() : nullptr;
+    return theme ? theme->property("accent").value<QColor>() : QColor();
+}
+
+QColor borderColour(const WindowRig& rig)
+{
+    QObject* border = findObject(rig, QStringLiteral("dropZoneBorder"));
+    return border ? border->property("strokeColor").value<QColor>() : QColor();
+}
+
+QPointF zoneCentre(const WindowRig& rig) { return centreOf(find(rig, QStringLiteral("dropZone"))); }
+
+// A drag that enters the drop zone and drops there.
+void dropOnZone(const WindowRig& rig, const QList<QUrl>& urls)
+{
+    Drag drag(rig.window(), urls);
+    drag.enter(zoneCentre(rig));
+    drag.drop(zoneCentre(rig));
+}
+
+bool visible(const WindowRig& rig, const QString& objectName)
+{
+    const QQuickItem* item = find(rig, objectName);
+    return item && item->isVisible();
+}
+
+QString statusLine(const WindowRig& rig)
+{
+    return find(rig, QStringLiteral("busyStatus"))->property("text").toString();
+}
+
+// The URLs of a list that came from the views.
+QList<QUrl> urlsOf(QVariant list)
+{
+    if (list.canConvert<QJSValue>())
+        list = list.value<QJSValue>().toVariant();
+    QList<QUrl> urls;
+    for (const QVariant& each : list.toList())
+        urls << each.toUrl();
+    return urls;
+}
+
+bool waitForMessage(WindowRig& rig)
+{
+    QSignalSpy spy(rig.model.get(), &AppModel::messageChanged);
+    return spy.wait(60000) && rig.model->message();
+}
+
+// Waits until the model's busy line reads text.
+bool waitForStatus(WindowRig& rig, const QString& text)
+{
+    QSignalSpy spy(rig.model.get(), &AppModel::statusChanged);
+    while (rig.model->status() != text) {
+        if (!rig.model->status() || !spy.wait(60000))
+            return false;
+    }
+    return true;
+}
+
+// While it lives, the stand-in game runs for the given title.
+class RunningGame {
+public:
+    explicit RunningGame(WindowRig& rig) : rig_(rig)
+    {
+        writeFile(hold_);
+        qputenv("KORV_FAKE_GAME_HOLD", QByteArray::fromStdString(hold_.string()));
+        rig_.model->play(QStringLiteral("EM"));
+    }
+    ~RunningGame()
+    {
+        std::filesystem::remove(hold_);
+        QSignalSpy ended(rig_.model.get(), &AppModel::gameRunningChanged);
+        if (rig_.model->gameRunning())
+            ended.wait(10000);
+        qunsetenv("KORV_FAKE_GAME_HOLD");
+    }
+
+private:
+    WindowRig& rig_;
+    TempDir folder_;
+    std::filesystem::path hold_ = folder_ / "hold";
+};
+
+// KORV_DEPOTDOWNLOADER for the life of the object.
+class DownloaderSetting {
+public:
+    explicit DownloaderSetting(const std::filesystem::path& program)
+    {
+        qputenv("KORV_DEPOTDOWNLOADER", QByteArray::fromStdString(program.string()));
+    }
+    ~DownloaderSetting() { qunsetenv("KORV_DEPOTDOWNLOADER"); }
+};
+
+std::filesystem::path writeProgram(const std::filesystem::path& path, mode_t mode)
+{
+    writeFile(path, "#!/bin/sh\n");
+    chmod(path.c_str(), mode);
+    return path;
+}
+
+}  // namespace
+
+class SourcesWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void headingFollowsTheState();
+    void dragTurnsTheBorder();
+    void dragWithoutFilesIsNotTaken();
+    void dropForwardsLocalFilesOnce_data();
+    void dropForwardsLocalFilesOnce();
+    void dropImportsFromTheFirstCollection();
+    void busyWhileImporting();
+    void busyWhileMoving();
+    void steamButton_data();
+    void steamButton();
+    void steamButtonAppearsOnceTheToolIsThere();
+    void controlsDisabledWhileTheGameRuns();
+    void menuEntriesInOrder();
+    void menuDisabledWhileImporting();
+    void menuReachedByKeyboard();
+    void menuRevealsFolders_data();
+    void menuRevealsFolders();
+    void showGameFilesFollowsANewLocation();
+    void removalCancelled_data();
+    void removalCancelled();
+    void removalConfirmed();
+};
+
+void SourcesWindowTest::headingFollowsTheState()
+{
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.findByName("Your game files"));
+    QVERIFY(rig.installGame());
+    QVERIFY(rig.findByName("Add game files"));
+    QVERIFY(!rig.findByName("Your game files"));
+}
+
+void SourcesWindowTest::dragTurnsTheBorder()
+{
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.refreshed());
+    const QColor idle = borderColour(rig);
+    QVERIFY(idle != accent(rig));
+    QVERIFY(qAbs(idle.alphaF() - 0.5) < 0.01);
+
+    TempDir folder;
+    Drag drag(rig.window(), {fileUrl(folder.path())});
+    drag.enter(zoneCentre(rig));
+    QCOMPARE(borderColour(rig), accent(rig));
+    drag.move(zoneCentre(rig) + QPointF(10, 10));
+    QCOMPARE(borderColour(rig), accent(rig));
+    drag.leave();
+    QCOMPARE(borderColour(rig), idle);
+
+    drag.enter(zoneCentre(rig));
+    QCOMPARE(borderColour(rig), accent(rig));
+    drag.drop(zoneCentre(rig));
+    QCOMPARE(borderColour(rig), idle);
+}
+
+void SourcesWindowTest::dragWithoutFilesIsNotTaken()
+{
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.refreshed());
+    const QColor idle = borderColour(rig);
+    QSignalSpy dropped(find(rig, "dropZone"), SIGNAL(dropped(QVariant)));
+
+    Drag drag(rig.window(), QStringLiteral("just some text"));
+    drag.enter(zoneCentre(rig));
+    QCOMPARE(borderColour(rig), idle);
+    drag.drop(zoneCentre(rig));
+    QCOMPARE(dropped.count(), 0);
+    QVERIFY(!rig.model->status());
+}
+
+void SourcesWindowTest::dropForwardsLocalFilesOnce_data()
+{
+    QTest::addColumn<QStringList>("dropped");  // "@" stands for a local folder
+    QTest::addColumn<int>("forwarded");
+    QTest::newRow("several folders") << QStringList{"@1", "@2", "@3"} << 3;
+    QTest::newRow("folders around a web address") << QStringList{"@1", "https://example.com/copy", "@2"} << 2;
+    QTest::newRow("a web address") << QStringList{"https://example.com/copy"} << 0;
+    QTest::newRow("nothing") << QStringList{} << 0;
+}
+
+void SourcesWindowTest::dropForwardsLocalFilesOnce()
+{
+    QFETCH(QStringList, dropped);
+    QFETCH(int, forwarded);
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.refreshed());
+    TempDir folders;
+    QList<QUrl> urls, expected;
+    for (const QString& item : dropped) {
+        if (!item.startsWith('@')) {
+            urls << QUrl(item);
+            continue;
+        }
+        const auto folder = folders / item.mid(1).toStdString();
+        std::filesystem::create_directories(folder);
+        urls << fileUrl(folder);
+        expected << fileUrl(folder);
+    }
+    QCOMPARE(expected.size(), forwarded);
+    QSignalSpy droppedSignal(find(rig, "dropZone"), SIGNAL(dropped(QVariant)));
+    ChangeRecorder changes(*rig.model);
+
+    dropOnZone(rig, urls);
+
+    QCOMPARE(droppedSignal.count(), 1);
+    QCOMPARE(urlsOf(droppedSignal.first().first()), expected);
+    if (expected.isEmpty()) {
+        QCOMPARE(changes.emitted(), QStringList());
+        return;
+    }
+    QCOMPARE(rig.model->status(), std::optional(looking));
+    QVERIFY(waitForMessage(rig));
+    QCOMPARE(rig.model->message()->kind, Message::Kind::Error);
+}
+
+// The importer takes the first folder that holds a collection: what it adds
+// shows that the drop's folders reached the model in their order.
+void SourcesWindowTest::dropImportsFromTheFirstCollection()
+{
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.refreshed());
+    TempDir folders;
+    std::filesystem::create_directories(folders / "empty");
+    makeCollection(folders / "emberis", {.titles = {"EM"}});
+    makeCollection(folders / "both");
+
+    dropOnZone(rig, {fileUrl(folders / "empty"), QUrl("https://example.com/copy"), fileUrl(folders / "emberis"),
+                     fileUrl(folders / "both")});
+    QVERIFY(waitForMessage(rig));
+
+    QCOMPARE(rig.model->message()->text, QString("Added: Emberis. Ready to play."));
+}
+
+void SourcesWindowTest::busyWhileImporting()
+{
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.refreshed());
+    TempDir copy;
+    makeCollectionWithLongName(copy.path(), 96ll << 20);
+    QVERIFY(rig.findByName("Choose…"));
+
+    dropOnZone(rig, {fileUrl(copy.path())});
+
+    // No fraction known yet: the spinner.
+    QVERIFY(visible(rig, "busyContent"));
+    QVERIFY(visible(rig, "busySpinner"));
+    QVERIFY(!visible(rig, "busyBar"));
+    QCOMPARE(statusLine(rig), looking);
+    QVERIFY(!rig.findByName("Choose…"));
+
+    // A fraction: the bar, and the long name on one line, cut in the middle.
+    QVERIFY(waitForStatus(rig, "Copying " + longClassicName));
+    QVERIFY(!visible(rig, "busySpinner"));
+    QVERIFY(visible(rig, "busyBar"));
+    QCOMPARE(find(rig, "busyBar")->property("value").toDouble(), *rig.model->progress());
+    QQuickItem* status = find(rig, "busyStatus");
+    QCOMPARE(status->property("text").toString(), "Copying " + longClassicName);
+    QVERIFY(status->property("truncated").toBool());
+    QCOMPARE(status->property("lineCount").toInt(), 1);
+    QCOMPARE(status->property("elide").toInt(), int(Qt::ElideMiddle));
+    QVERIFY(status->width() < find(rig, "dropZone")->width());
+
+    QQuickItem* cancel = rig.findByName("Cancel");
+    QVERIFY(cancel && cancel->isEnabled());
+    click(rig.window(), cancel);
+    QCOMPARE(statusLine(rig), QString("Cancelling…"));
+    QVERIFY(waitForMessage(rig));
+    QCOMPARE(rig.model->message()->text, cancelled);
+    QVERIFY(!visible(rig, "busyContent"));
+    QVERIFY(rig.findByName("Choose…"));
+}
+
+// The move itself is quick; what the window shows is taken the moment the
+// busy line goes up.
+void SourcesWindowTest::busyWhileMoving()
+{
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.installGame());
+    TempDir parent;
+    rig.dialog->answer = fileUrl(parent.path());
+    struct Seen {
+        bool content = false, spinner = false, bar = true, cancel = false;
+        QString status;
+    } seen;
+    QObject::connect(rig.model.get(), &AppModel::statusChanged, [&] {
+        if (rig.model->status() != QString("Moving the game files…"))
+            return;
+        QQuickItem* cancel = rig.findByName("Cancel");
+        seen = {visible(rig, "busyContent"), visible(rig, "busySpinner"), visible(rig, "busyBar"),
+                cancel && cancel->isEnabled(), statusLine(rig)};
+    });
+
+    QVERIFY(chooseMaintenanceEntry(rig, "Keep Game Files On…"));
+    if (!rig.model->message())
+        QVERIFY(waitForMessage(rig));
+
+    QCOMPARE(rig.model->message()->text,
+             "The game files are now in " + QString::fromStdString((parent / "Game").string()) + ".");
+    QVERIFY(seen.content);
+    QVERIFY(seen.spinner);
+    QVERIFY(!seen.bar);
+    QVERIFY(seen.cancel);
+    QCOMPARE(seen.status, QString("Moving the game files…"));
+    QVERIFY(!visible(rig, "busyContent"));
+}
+
+void SourcesWindowTest::steamButton_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("an executable") << true << 0755 << true;
+    QTest::newRow("a missing file") << false << 0 << false;
+    QTest::newRow("a file without the run bit") << true << 0644 << false;
+}
+
+void SourcesWindowTest::steamButton()
+{
+    QFETCH(bool, exists);
+    QFETCH(int, mode);
+    QFETCH(bool, offered);
+    TempDir tools;
+    const auto program = tools / "DepotDownloader";
+    if (exists)
+        writeProgram(program, static_cast<mode_t>(mode));
+    DownloaderSetting setting(program);
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.refreshed());
+
+    QQuickItem* button = rig.findByName(steamTitle);
+    QCOMPARE(button != nullptr, offered);
+    if (!button)
+        return;
+    QVERIFY(button->isEnabled());
+    QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description),
+             QString("Download your own copy from your Steam account, signing in with the Steam app on your phone"));
+    click(rig.window(), button);
+    QVERIFY(rig.model->steamShown());
+}
+
+// The tool is looked for again when the window changes, not only at start.
+void SourcesWindowTest::steamButtonAppearsOnceTheToolIsThere()
+{
+    TempDir tools;
+    const auto program = tools / "DepotDownloader";
+    DownloaderSetting setting(program);
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.refreshed());
+    QVERIFY(!rig.findByName(steamTitle));
+
+    writeProgram(program, 0755);
+    TempDir empty;
+    dropOnZone(rig, {fileUrl(empty.path())});
+    QVERIFY(waitForMessage(rig));
+    QVERIFY(rig.findByName(steamTitle));
+}
+
+void SourcesWindowTest::controlsDisabledWhileTheGameRuns()
+{
+    TempDir tools;
+    DownloaderSetting setting(writeProgram(tools / "DepotDownloader", 0755));
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.installGame());
+    const QStringList controls{"Choose…", steamTitle, "Maintenance"};
+    for (const QString& name : controls)
+        QVERIFY2(rig.findByName(name)->isEnabled(), qPrintable(name));
+    {
+        RunningGame game(rig);
+        QVERIFY(rig.model->gameRunning());
+        for (const QString& name : controls)
+            QVERIFY2(!rig.findByName(name)->isEnabled(), qPrintable(name));
+        click(rig.window(), rig.findByName("Maintenance"));
+        QVERIFY(!findObject(rig, "maintenanceMenu")->property("visible").toBool());
+    }
+    for (const QString& name : controls)
+        QVERIFY2(rig.findByName(name)->isEnabled(), qPrintable(name));
+}
+
+void SourcesWindowTest::menuEntriesInOrder()
+{
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.refreshed());
+    QObject* menu = findObject(rig, "maintenanceMenu");
+    click(rig.window(), rig.findByName("Maintenance"));
+    QTRY_VERIFY(menu->property("opened").toBool());
+
+    QStringList entries;
+    for (int i = 0; i < menu->property("count").toInt(); ++i) {
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+        QVERIFY(item);
+        if (item->inherits("QQuickMenuSeparator")) {
+            entries << QString();
+            continue;
+        }
+        QVERIFY(item->isEnabled());
+        entries << item->property("text").toString();
+    }
+    QCOMPARE(entries, menuEntries);
+}
+
+void SourcesWindowTest::menuDisabledWhileImporting()
+{
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.refreshed());
+    TempDir copy;
+    makeCollectionWithLongName(copy.path(), 96ll << 20);
+    QVERIFY(rig.findByName("Maintenance")->isEnabled());
+
+    dropOnZone(rig, {fileUrl(copy.path())});
+    QVERIFY(!rig.findByName("Maintenance")->isEnabled());
+    QVERIFY(!chooseMaintenanceEntry(rig, "Show Logs in Finder"));
+    QVERIFY(rig.fileManager->shown.isEmpty());
+
+    rig.model->cancelImport();
+    QVERIFY(waitForMessage(rig));
+    QVERIFY(rig.findByName("Maintenance")->isEnabled());
+}
+
+void SourcesWindowTest::menuReachedByKeyboard()
+{
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.refreshed());
+    QQuickItem* button = rig.findByName("Maintenance");
+    QStringList reached;
+    for (int presses = 0; presses < 20 && rig.window()->activeFocusItem() != button; ++presses) {
+        QTest::keyClick(rig.window(), Qt::Key_Tab);
+        if (QQuickItem* focused = rig.window()->activeFocusItem())
+            reached << focused->property("text").toString();
+    }
+    QCOMPARE(rig.window()->activeFocusItem(), button);
+    QVERIFY2(reached.contains("Choose…"), qPrintable(reached.join(", ")));
+
+    QTest::keyClick(rig.window(), Qt::Key_Space);
+    QObject* menu = findObject(rig, "maintenanceMenu");
+    QTRY_VERIFY(menu->property("opened").toBool());
+    for (int entry = 0; entry < 4; ++entry)
+        QTest::keyClick(rig.window(), Qt::Key_Down);
+    QTest::keyClick(rig.window(), Qt::Key_Return);
+
+    QTRY_VERIFY(!menu->property("visible").toBool());
+    QCOMPARE(rig.fileManager->shown, QList<QList<QUrl>>{{fileUrl(Places::logs())}});
+}
+
+void SourcesWindowTest::menuRevealsFolders_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("game files") << "Show Game Files in Finder";
+    QTest::newRow("saved games") << "Show Saved Games in Finder";
+    QTest::newRow("logs") << "Show Logs in Finder";
+}
+
+void SourcesWindowTest::menuRevealsFolders()
+{
+    QFETCH(QString, entry);
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.refreshed());
+    const std::map<QString, std::filesystem::path> folders{{"Show Game Files in Finder", Places::support() / "Game"},
+                                                           {"Show Saved Games in Finder", Places::support() / "Saves"},
+                                                           {"Show Logs in Finder", Places::logs()}};
+
+    QVERIFY(chooseMaintenanceEntry(rig, entry));
+
+    QCOMPARE(rig.fileManager->shown, QList<QList<QUrl>>{{fileUrl(folders.at(entry))}});
+}
+
+void SourcesWindowTest::showGameFilesFollowsANewLocation()
+{
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.refreshed());
+    TempDir parent;
+    rig.dialog->answer = fileUrl(parent.path());
+
+    QVERIFY(chooseMaintenanceEntry(rig, "Keep Game Files On…"));
+    QVERIFY(chooseMaintenanceEntry(rig, "Show Game Files in Finder"));
+
+    QCOMPARE(rig.fileManager->shown, QList<QList<QUrl>>{{fileUrl(parent / "Game")}});
+    QVERIFY(std::filesystem::is_directory(parent / "Game"));
+}
+
+void SourcesWindowTest::removalCancelled_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void SourcesWindowTest::removalCancelled()
+{
+    QFETCH(bool, byEscape);
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.installGame());
+    QObject* dialog = findObject(rig, "removalConfirmation");
+    const auto before = snapshot(Places::gameFolder());
+
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(chooseMaintenanceEntry(rig, "Remove Copied Game Files…"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QVERIFY(rig.findByName("Remove the copied game files?"));
+        QVERIFY(rig.findByName("Your own copy of the game and your saved games are not affected. You can set the game "
+                               "up again at any time."));
+        QVERIFY(rig.findByName("Remove Game Files"));
+        if (byEscape)
+            QTest::keyClick(rig.window(), Qt::Key_Escape);
+        else
+            click(rig.window(), rig.findByName("Cancel"));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+    }
+
+    QCOMPARE(snapshot(Places::gameFolder()), before);
+    QVERIFY(!rig.model->message());
+}
+
+void SourcesWindowTest::removalConfirmed()
+{
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.installGame());
+    QObject* dialog = findObject(rig, "removalConfirmation");
+
+    QVERIFY(chooseMaintenanceEntry(rig, "Remove Copied Game Files…"));
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    click(rig.window(), rig.findByName("Remove Game Files"));
+
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QVERIFY(!std::filesystem::exists(Places::gameFolder()));
+    QCOMPARE(rig.model->message()->text, QString("The copied game files were removed. Saved games were kept."));
+    QTRY_VERIFY(!rig.model->state().any);
+}
+
+KORV_WINDOW_TEST_MAIN(SourcesWindowTest)
+#include "SourcesWindowTest.moc"
