@@ -23,7 +23,7 @@ AbstractButton {
 
     ToolTip.visible: hovered && toolTip !== ""
     ToolTip.text: toolTip
-    ToolTip.delay: Qt.styleHints.mousePressAndHoldInterval
+    ToolTip.delay: Theme.toolTipDelay
 
     contentItem: RowLayout {
         spacing: Theme.labelSpacing / 2
