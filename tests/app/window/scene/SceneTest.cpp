@@ -148,11 +148,10 @@ void SceneTest::openShortcutAsksForAFolderOnlyWhenIdle()
     QQuickItem* item = openMenu(rig, Qt::Key_F, addGameFiles);
     QVERIFY(item && item->isEnabled());
 
-    QSignalSpy ended(rig.model.get(), state == "importing" ? &AppModel::messageChanged : &AppModel::gameRunningChanged);
     if (state == "game running")
         std::filesystem::remove(scratch / "hold");
-    if (state != "idle")
-        QVERIFY(ended.wait(30000));
+    // A small import may already have ended while the menu opened.
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.model->status() && !rig.model->gameRunning(), 30000);
     qunsetenv("KORV_FAKE_GAME_HOLD");
 }
 
