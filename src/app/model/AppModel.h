@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QImage>
@@ -238,5 +239,15 @@ private:
     QString foundCopy_;
     unsigned copySearches_ = 0;  // only the latest search's result counts
 };
+
+// Defined here for every source file of the model that updates a field.
+template <typename T>
+void AppModel::update(T& field, T value, void (AppModel::*changed)())
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    emit(this->*changed)();
+}
 
 }  // namespace korv
