@@ -23,7 +23,7 @@ AbstractButton {
 
     ToolTip.visible: hovered && toolTip !== ""
     ToolTip.text: toolTip
-    ToolTip.delay: Qt.styleHints.mousePressAndHoldInterval // qmllint disable type
+    ToolTip.delay: Theme.toolTipDelay
 
     contentItem: RowLayout {
         spacing: Theme.labelSpacing / 2

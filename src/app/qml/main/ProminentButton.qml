@@ -18,19 +18,17 @@ Button {
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
-    contentItem: Item { // qmllint disable deferred-property-id
-        implicitWidth: Math.max(button.minimumLabelWidth, label.implicitWidth)
-        implicitHeight: label.implicitHeight
-        Label {
-            id: label
-            anchors.fill: parent
-            text: button.text
-            font: button.font
-            color: button.enabled ? Theme.accentText : Theme.secondary
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            Accessible.ignored: true
-        }
+    contentItem: Label {
+        // Even padding on both sides widens a short label to the minimum.
+        readonly property real spare: Math.max(0, button.minimumLabelWidth - contentWidth)
+        leftPadding: spare / 2
+        rightPadding: spare / 2
+        text: button.text
+        font: button.font
+        color: button.enabled ? Theme.accentText : Theme.secondary
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        Accessible.ignored: true
     }
     background: Rectangle {
         radius: Theme.buttonRadius

@@ -52,17 +52,27 @@ Rectangle {
             Layout.fillWidth: true
         }
         Repeater {
-            model: card.model.any ? GameFiles.titles : []
+            // Each title together with the model its row reads: a row reaches
+            // nothing outside its own data. Made again only when any changes.
+            model: card.model.any ? GameFiles.titles.map(title => ({ title: title, app: card.model })) : [] // qmllint disable type
             GameRow {
                 required property var modelData
-                name: modelData.name
-                ready: card.model.ready.includes(modelData.key) // qmllint disable unqualified
-                added: card.model.installed.includes(modelData.key) // qmllint disable unqualified
-                videos: card.model.videos.includes(modelData.key) // qmllint disable unqualified
-                playing: card.model.playing === modelData.key // qmllint disable unqualified
-                blocked: card.model.gameRunning || card.model.busy // qmllint disable unqualified
+                readonly property AppModel app: modelData.app
+                readonly property string key: modelData.title.key
+
+                // Whether a list of title keys holds this row's.
+                function holds(keys) {
+                    return keys.includes(key)
+                }
+
+                name: modelData.title.name
+                ready: holds(app.ready)
+                added: holds(app.installed)
+                videos: holds(app.videos)
+                playing: app.playing === key
+                blocked: app.gameRunning || app.busy
                 Layout.fillWidth: true
-                onPlayRequested: card.model.play(modelData.key) // qmllint disable unqualified
+                onPlayRequested: app.play(key)
             }
         }
     }

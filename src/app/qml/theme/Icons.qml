@@ -2,7 +2,10 @@ pragma Singleton
 import QtQuick
 
 // The icon names the window uses, each mapped once to the closest glyph of
-// the Material Design icon font that the build puts into the bundle.
+// the Material Design icon font that the build puts into the bundle. The
+// font has no outlined hammer in a circle, nor a dashed circle: the wrench
+// in a circle and the empty ring stand for them. Its circled down arrow is
+// only drawn outlined, so the filled download glyph stands for the filled one.
 QtObject {
     readonly property string family: font.status === FontLoader.Ready ? font.name : ""
     readonly property FontLoader font: FontLoader {

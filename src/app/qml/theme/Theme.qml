@@ -99,6 +99,9 @@ QtObject {
     readonly property int qrCodeSize: 240
 
     readonly property int statusLineSpacing: 8
+    // How long the pointer rests on a control before its tooltip shows, as
+    // the desktop's own widgets wait.
+    readonly property int toolTipDelay: 700
     readonly property int playLabelWidth: 90
     readonly property int buttonRadius: 6
     readonly property int largeButtonHorizontalPadding: 14

@@ -40,7 +40,7 @@ AbstractButton {
 
     ToolTip.visible: hovered
     ToolTip.text: toolTip
-    ToolTip.delay: Qt.styleHints.mousePressAndHoldInterval // qmllint disable type
+    ToolTip.delay: Theme.toolTipDelay
 
     onGlowingChanged: if (!glowing) glowLevel = 0
     SequentialAnimation {
@@ -73,20 +73,33 @@ AbstractButton {
         }
     }
     background: Item {
-        // The glow: rings outside the capsule, fading with the distance.
-        Repeater {
-            model: Math.ceil(Theme.strongGlowRadius)
-            Rectangle {
-                required property int index
-                readonly property real fade: Math.max(0, 1 - (index + 0.5) / badge.glowRadius) // qmllint disable unqualified
-                visible: fade > 0
-                anchors.centerIn: parent
-                width: parent.width + 2 * (index + 1)
-                height: parent.height + 2 * (index + 1)
-                radius: height / 2
-                color: "transparent"
-                border.width: 1
-                border.color: Qt.alpha(Theme.amber, badge.glowOpacity * fade * fade) // qmllint disable unqualified
+        // The glow: rings outside the capsule, fading with the distance, out
+        // to the glow's radius; painted again whenever the glow changes.
+        Canvas {
+            readonly property real reach: Math.ceil(Theme.strongGlowRadius)
+            readonly property real glowRadius: badge.glowRadius
+            readonly property real glowOpacity: badge.glowOpacity
+            anchors.fill: parent
+            anchors.margins: -reach
+            onGlowRadiusChanged: requestPaint()
+            onGlowOpacityChanged: requestPaint()
+            onWidthChanged: requestPaint()
+            onHeightChanged: requestPaint()
+            onPaint: {
+                const context = getContext("2d")
+                context.reset()
+                context.lineWidth = 1
+                for (let ring = 0; ring < reach; ++ring) {
+                    const fade = Math.max(0, 1 - (ring + 0.5) / glowRadius)
+                    if (fade === 0)
+                        break
+                    const inset = reach - ring - 0.5
+                    const ringHeight = height - 2 * inset
+                    context.strokeStyle = Qt.alpha(Theme.amber, glowOpacity * fade * fade)
+                    context.beginPath()
+                    context.roundedRect(inset, inset, width - 2 * inset, ringHeight, ringHeight / 2, ringHeight / 2)
+                    context.stroke()
+                }
             }
         }
         Rectangle {

@@ -54,8 +54,11 @@ RowLayout {
         color: Theme.secondary
     }
 
-    Component.onCompleted: Qt.callLater(() => { // qmllint disable type
-        if (line.status === AppUpdateModel.Idle)
-            line.updates.check()
-    })
+    // The check of its own, once, as soon as the line is shown: on the next
+    // turn of the event loop, after whoever made the line has set it up.
+    Timer {
+        running: true
+        interval: 0
+        onTriggered: if (line.status === AppUpdateModel.Idle) line.updates.check()
+    }
 }

@@ -21,14 +21,16 @@ bool messageShown(WindowRig& rig)
     return rig.model->message() || (spy.wait(60000) && rig.model->message());
 }
 
-// The files below folder, by their paths relative to it.
+// The files below folder, by their paths relative to it. The importer
+// renames files there meanwhile: nothing here asks after a file again.
 std::set<std::filesystem::path> filesBelow(const std::filesystem::path& folder)
 {
     std::set<std::filesystem::path> files;
     std::error_code error;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_regular_file())
+        std::error_code typeError;
+        if (it->is_regular_file(typeError))
             files.insert(it->path().lexically_relative(folder));
     }
     return files;

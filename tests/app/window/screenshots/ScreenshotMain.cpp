@@ -4,15 +4,23 @@
 // in a file of its own. Fails when a scene cannot be prepared, or when at
 // the minimum size a piece of the content lies outside the window where
 // nothing scrolls to it.
+//
+//   korv_window_screenshots FOLDER [light|dark]
+//
+// A process shows one palette, set before its first window as a desktop
+// sets it: given none, the program runs itself once per palette, side by
+// side.
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPalette>
+#include <QProcess>
 #include <QQuickItem>
 #include <QSslConfiguration>
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 #include "DarkPalette.h"
 #include "FeedServer.h"
@@ -108,19 +116,29 @@ AppUpdateModel::Options newerReleaseFeed() { return feed("/newer.json"); }
 
 }  // namespace korv::test
 
-int main(int argc, char** argv)
-{
-    TempDir home;
-    isolateProcess(home.path());
-    // As in the program, and as QTest's key events expect.
-    QApplication application(argc, argv);
-    if (argc != 2) {
-        qWarning("usage: korv_window_screenshots FOLDER");
-        return 2;
-    }
-    QDir folder(QString::fromLocal8Bit(argv[1]));
-    folder.mkpath(".");
+namespace {
 
+const QStringList paletteNames{QStringLiteral("light"), QStringLiteral("dark")};
+
+// Runs this program once for each palette, at the same time; true when every
+// run succeeded.
+bool renderEachPalette(const QString& folder)
+{
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (const QString& paletteName : paletteNames) {
+        auto& run = runs.emplace_back(std::make_unique<QProcess>());
+        run->setProcessChannelMode(QProcess::ForwardedChannels);
+        run->start(QCoreApplication::applicationFilePath(), {folder, paletteName});
+    }
+    bool ok = true;
+    for (const auto& run : runs)
+        ok = run->waitForFinished(-1) && run->exitStatus() == QProcess::NormalExit && run->exitCode() == 0 && ok;
+    return ok;
+}
+
+// Every scene at both sizes in the palette the application has.
+bool renderScenes(const QString& paletteName, const QDir& folder)
+{
     TempDir certificateFolder;
     const TestCertificates certificates = makeTestCertificates(certificateFolder.path());
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
@@ -132,15 +150,43 @@ int main(int argc, char** argv)
     feedServer->answer("/current.json", {httpResponse(200, QByteArray(release).replace("%1", "1.2.0"))});
     feedServer->answer("/newer.json", {httpResponse(200, QByteArray(release).replace("%1", "1.10.0"))});
 
-    const QPalette light = QGuiApplication::palette();
     bool ok = true;
-    for (const auto& [paletteName, palette] : {std::pair{QString("light"), light}, {QString("dark"), darkPalette()}}) {
-        QGuiApplication::setPalette(palette);
-        for (const Scene& scene : scenes()) {
-            for (QSize size : {idealSize, minimumSize})
-                ok = render(scene, size, paletteName, folder) && ok;
-        }
+    for (const Scene& scene : scenes()) {
+        for (QSize size : {idealSize, minimumSize})
+            ok = render(scene, size, paletteName, folder) && ok;
     }
     feedServer.reset();
-    return ok ? 0 : 1;
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const QString paletteName = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    // The desktop's palette reaches the application as it starts: Qt's own
+    // light one, or a dark desktop's.
+    qunsetenv("QT_QPA_PLATFORMTHEME");
+    if (paletteName == "dark") {
+        qputenv("QT_QPA_PLATFORMTHEME", "korv-dark-desktop");
+        qputenv("QT_PLUGIN_PATH", KORV_TEST_PLUGINS);
+    }
+    TempDir home;
+    isolateProcess(home.path());
+    // As in the program, and as QTest's key events expect.
+    QApplication application(argc, argv);
+    if (argc < 2 || argc > 3 || (argc == 3 && !paletteNames.contains(paletteName))) {
+        qWarning("usage: korv_window_screenshots FOLDER [light|dark]");
+        return 2;
+    }
+    QDir folder(QString::fromLocal8Bit(argv[1]));
+    folder.mkpath(".");
+    if (paletteName.isEmpty())
+        return renderEachPalette(folder.absolutePath()) ? 0 : 1;
+    if (paletteName == "dark" &&
+        QGuiApplication::palette().color(QPalette::Window) != darkPalette().color(QPalette::Window)) {
+        qWarning("the dark desktop's palette did not reach the application");
+        return 1;
+    }
+    return renderScenes(paletteName, folder) ? 0 : 1;
 }
