@@ -156,6 +156,15 @@ struct WatchedSearch {
         };
     }
 };
+
+std::vector<std::string> keysOf(const QStringList& titles)
+{
+    std::vector<std::string> keys;
+    for (const QString& title : titles)
+        keys.push_back(title.toStdString());
+    return keys;
+}
+
 }  // namespace
 
 class SourcesWindowTest : public QObject {
@@ -643,29 +652,30 @@ void SourcesWindowTest::foundCopyOfferedAndAdded()
 
 void SourcesWindowTest::foundCopyNotOffered_data()
 {
-    QTest::addColumn<bool>("copyOnADrive");
-    QTest::addColumn<bool>("installed");
-    QTest::newRow("nothing found") << false << false;
-    QTest::newRow("everything ready") << true << true;
+    QTest::addColumn<QStringList>("copyHolds");  // empty: no copy anywhere
+    QTest::addColumn<QStringList>("installed");
+    QTest::newRow("nothing found") << QStringList{} << QStringList{};
+    QTest::newRow("everything ready") << QStringList{"EM", "SY"} << QStringList{"EM", "SY"};
+    QTest::newRow("nothing the copy would add") << QStringList{"EM"} << QStringList{"EM"};
 }
 
 void SourcesWindowTest::foundCopyNotOffered()
 {
-    QFETCH(bool, copyOnADrive);
-    QFETCH(bool, installed);
+    QFETCH(QStringList, copyHolds);
+    QFETCH(QStringList, installed);
     // A folder of unrelated files where a copy could be.
     std::filesystem::create_directories(drivesFolder() / "Photos/Data");
-    if (copyOnADrive)
-        copyFoundAt(drivesFolder() / "Backup/Korrath");
+    if (!copyHolds.isEmpty())
+        copyFoundAt(drivesFolder() / "Backup/Korrath", {.titles = keysOf(copyHolds)});
     auto search = std::make_shared<WatchedSearch>();
     WindowRig rig({}, WatchedSearch::over(search));
     QVERIFY(rig.open());
-    if (installed)
-        QVERIFY(rig.installGame());
+    if (!installed.isEmpty())
+        QVERIFY(rig.layOutGameFiles({.titles = keysOf(installed)}));
 
     QVERIFY(rig.settle());
     QVERIFY(search->ended);
-    QCOMPARE(rig.model->state().anyReady(), installed);
+    QCOMPARE(rig.model->state().anyReady(), !installed.isEmpty());
     QVERIFY(!visible(rig, "foundCopyLine"));
     QVERIFY(!rig.findByName("Add This Copy"));
 }
