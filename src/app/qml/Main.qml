@@ -22,6 +22,9 @@ ApplicationWindow {
     minimumHeight: 580
     width: 620
     height: 640
+    // The menu bar and the panels over the content follow the desktop's
+    // palette too, not only the content.
+    Component.onCompleted: Theme.applyPalette(window)
 
     // The commands, in place of the standard new-window group: adding game
     // files (never disabled: the model decides), quitting and About.
