@@ -47,12 +47,13 @@ void measureIdle()
     });
 }
 
+// Runs in the thread that presented the frame, as it is presented: the
+// window's own reaction to its first frame does not count.
 void firstFrame()
 {
-    if (qgetenv("KORV_PROBE") == "idle")
-        measureIdle();
-    else
+    if (qgetenv("KORV_PROBE") != "idle")
         _exit(0);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &measureIdle, Qt::QueuedConnection);
 }
 
 // Connects to each Qt Quick window as its surface is made, before it draws.
@@ -64,19 +65,16 @@ protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
         if (event->type() == QEvent::PlatformSurface &&
-            static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
-                QPlatformSurfaceEvent::SurfaceCreated) {
+            static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated) {
             if (auto* window = qobject_cast<QQuickWindow*>(object))
-                connect(window, &QQuickWindow::frameSwapped, this, &firstFrame, Qt::SingleShotConnection);
+                connect(window, &QQuickWindow::frameSwapped, this, &firstFrame,
+                        Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
         }
         return false;
     }
 };
 
-void watch()
-{
-    QCoreApplication::instance()->installEventFilter(new WindowWatcher(QCoreApplication::instance()));
-}
+void watch() { QCoreApplication::instance()->installEventFilter(new WindowWatcher(QCoreApplication::instance())); }
 
 }  // namespace
 

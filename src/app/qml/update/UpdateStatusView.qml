@@ -54,10 +54,18 @@ RowLayout {
         color: Theme.secondary
     }
 
-    // The check of its own, once, as soon as the line is shown: on the next
-    // turn of the event loop, after whoever made the line has set it up.
+    // The check of its own, once, when the line is first on screen: just
+    // after its window has shown a frame, so that the frame does not wait
+    // for the network to be set up.
+    Connections {
+        target: line.Window.window
+        function onFrameSwapped() {
+            enabled = false
+            firstCheck.start()
+        }
+    }
     Timer {
-        running: true
+        id: firstCheck
         interval: 0
         onTriggered: if (line.status === AppUpdateModel.Idle) line.updates.check()
     }

@@ -61,9 +61,13 @@ QQuickItem* findButton(QQuickItem* item, const QString& text)
     return nullptr;
 }
 
-// The line shown in a window of its own, with a model over the given feed.
+// The line in a window of its own, shown unless asked not to, with a model
+// over the given feed.
 struct Line {
-    explicit Line(const QUrl& feed, std::chrono::milliseconds deadline = std::chrono::seconds(15))
+    enum class Start { Shown, Hidden };
+
+    explicit Line(const QUrl& feed, std::chrono::milliseconds deadline = std::chrono::seconds(15),
+                  Start start = Start::Shown)
     {
         registerQmlModule(engine);
         QQmlComponent component(&engine);
@@ -73,7 +77,8 @@ struct Line {
         item->setProperty("updates", QVariant::fromValue(updates));
         item->setParentItem(window.contentItem());
         window.resize(400, 60);
-        window.show();
+        if (start == Start::Shown)
+            window.show();
     }
     bool checked() const
     {
@@ -114,6 +119,7 @@ private slots:
     void showsTheOutcome_data();
     void showsTheOutcome();
     void checksOnceByItselfThenOnRequest();
+    void checksOnlyOnceShown();
     void theBadgeOpensTheDownloadAddress();
 
 private:
@@ -173,6 +179,23 @@ void UpdateStatusViewTest::checksOnceByItselfThenOnRequest()
     line.click("Check for Updates");
     QVERIFY(line.checked());
     QCOMPARE(server.requests().size(), 2);
+    QCOMPARE(line.texts(), (QStringList{"Check for Updates", "Up to date"}));
+}
+
+// Made in a window that is not on screen yet, the line waits: its check
+// starts once the window has shown it.
+void UpdateStatusViewTest::checksOnlyOnceShown()
+{
+    FeedServer server(certificates_.trusted);
+    server.answer(feedPath, release("1.2.0"));
+    Line line(server.url(feedPath), std::chrono::seconds(15), Line::Start::Hidden);
+    QTest::qWait(300);
+    QCOMPARE(line.updates->status(), AppUpdateModel::Status::Idle);
+    QVERIFY(server.requests().isEmpty());
+
+    line.window.show();
+    QVERIFY(line.checked());
+    QCOMPARE(server.requests().size(), 1);
     QCOMPARE(line.texts(), (QStringList{"Check for Updates", "Up to date"}));
 }
 
