@@ -60,6 +60,18 @@ QQuickWindow* aboutPanel(WindowRig& rig)
     return rig.window()->findChild<QQuickWindow*>(QStringLiteral("aboutPanel"));
 }
 
+// The source of the one image the panel shows once loaded; empty when it
+// shows none or several.
+QUrl iconShown(QQuickWindow* panel)
+{
+    QList<QUrl> shown;
+    for (QQuickItem* item : panel->findChildren<QQuickItem*>()) {
+        if (item->inherits("QQuickImage") && item->isVisible() && item->property("status").toInt() == 1)
+            shown << item->property("source").toUrl();
+    }
+    return shown.size() == 1 ? shown.first() : QUrl();
+}
+
 // Opens the window in front.
 bool openActive(WindowRig& rig)
 {
@@ -148,11 +160,10 @@ void SceneTest::openShortcutAsksForAFolderOnlyWhenIdle()
     QQuickItem* item = openMenu(rig, Qt::Key_F, addGameFiles);
     QVERIFY(item && item->isEnabled());
 
-    QSignalSpy ended(rig.model.get(), state == "importing" ? &AppModel::messageChanged : &AppModel::gameRunningChanged);
-    if (state == "game running")
-        std::filesystem::remove(scratch / "hold");
-    if (state != "idle")
-        QVERIFY(ended.wait(30000));
+    // The work ends before its fixtures go.
+    std::filesystem::remove(scratch / "hold");
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.model->status() && !rig.model->gameRunning(), 30000);
+    QVERIFY(rig.settle());
     qunsetenv("KORV_FAKE_GAME_HOLD");
 }
 
@@ -183,6 +194,7 @@ void SceneTest::aboutPanelShowsNameVersionAndCredits()
     QCOMPARE(panel->modality(), Qt::ApplicationModal);
     QVERIFY(WindowRig::findByName(panel, "Korrath Lumivar for Mac"));
     QVERIFY(WindowRig::findByName(panel, "Version " + QString::fromStdString(AppInfo::version())));
+    QCOMPARE(iconShown(panel), QUrl("qrc:/KorrathLumivar/icon/app-icon.svg"));
 
     QQuickItem* text = WindowRig::findByName(panel, credits);
     QVERIFY(text);
