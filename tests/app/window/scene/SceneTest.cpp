@@ -10,6 +10,7 @@
 
 #include "WindowRig.h"
 #include "gamedata/AppInfo.h"
+#include "scene/AppIdentity.h"
 
 using namespace korv;
 using namespace korv::test;
@@ -113,6 +114,8 @@ private slots:
     void aboutPanelShowsNameVersionAndCredits();
     void creditsAreSelectable();
     void aboutAgainShowsTheSamePanelInFront();
+    void aboutPanelHasItsSizeWhenItFirstShows();
+    void windowIconHasAPictureForEachSize();
 };
 
 // One About item, in the Help menu; the File menu has no new-window command.
@@ -240,6 +243,42 @@ void SceneTest::aboutAgainShowsTheSamePanelInFront()
     for (QWindow* window : QGuiApplication::topLevelWindows())
         shown += window->isVisible();
     QCOMPARE(shown, 2);
+}
+
+// A window manager keeps a panel of fixed size at the size it had when it
+// first showed: the panel must know its size before it is on screen.
+void SceneTest::aboutPanelHasItsSizeWhenItFirstShows()
+{
+    WindowRig rig;
+    QVERIFY(openActive(rig));
+    QQuickWindow* panel = aboutPanel(rig);
+    QVERIFY(panel && !panel->isVisible());
+    QVERIFY(QMetaObject::invokeMethod(rig.window(), "showAbout"));
+    const QSize shown = panel->size();
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    QTest::qWait(100);  // frames after the first, in which pieces may still settle
+    QQuickItem* text = WindowRig::findByName(panel, credits);
+    QVERIFY(text);
+    QCOMPARE(panel->size(), shown);
+    QCOMPARE(panel->minimumSize(), shown);
+    QCOMPARE(panel->maximumSize(), shown);
+    // Everything inside, the last line of the credits included.
+    const QRectF credits = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+    QVERIFY2(QRectF(QPointF(0, 0), shown).contains(credits),
+             qPrintable(QString("%1 %2").arg(credits.bottom()).arg(shown.height())));
+    QVERIFY(text->mapToScene(QPointF(0, 0)).y() > 0);
+}
+
+// The desktop takes the size it shows, drawn for that size rather than
+// scaled from another.
+void SceneTest::windowIconHasAPictureForEachSize()
+{
+    QList<QSize> expected;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        expected << QSize(size, size);
+    QList<QSize> sizes = AppIdentity::windowIcon().availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    QCOMPARE(sizes, expected);
 }
 
 KORV_WINDOW_TEST_MAIN(SceneTest)
