@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include <QApplication>
-#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QUrl>
@@ -37,7 +36,7 @@ void nameTheApplication()
     QGuiApplication::setApplicationName(AppIdentity::displayName());
     QGuiApplication::setApplicationDisplayName(AppIdentity::displayName());
     QGuiApplication::setDesktopFileName(AppIdentity::desktopId());
-    QGuiApplication::setWindowIcon(QIcon(AppIdentity::iconResource()));
+    QGuiApplication::setWindowIcon(AppIdentity::windowIcon());
 }
 
 int runScene(int argc, char** argv, std::shared_ptr<Background> background)

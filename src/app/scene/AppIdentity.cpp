@@ -1,5 +1,7 @@
 #include "AppIdentity.h"
 
+#include <QDir>
+
 #include "gamedata/AppInfo.h"
 
 namespace korv::AppIdentity {
@@ -11,6 +13,16 @@ QString version() { return QString::fromStdString(AppInfo::version()); }
 QString desktopId() { return QStringLiteral(KORV_APP_ID); }
 
 QString iconResource() { return QStringLiteral(":/KorrathLumivar/icon/app-icon.svg"); }
+
+QIcon windowIcon()
+{
+    // One folder per size, "16x16" and up, as in the desktop's icon theme.
+    QIcon icon;
+    const QDir sizes(QStringLiteral(":/KorrathLumivar/icon"));
+    for (const QString& size : sizes.entryList(QDir::Dirs))
+        icon.addFile(sizes.filePath(size + u'/' + desktopId() + QStringLiteral(".png")));
+    return icon;
+}
 
 QString credits()
 {

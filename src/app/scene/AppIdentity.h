@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -17,8 +18,10 @@ QString displayName();
 QString version();
 // The desktop entry's name without ".desktop", also the session-bus name.
 QString desktopId();
-// The application's icon among the resources.
+// The application's icon among the resources, as a drawing.
 QString iconResource();
+// The window's icon: the pictures made for each size.
+QIcon windowIcon();
 // The About panel's credits: three paragraphs of plain text.
 QString credits();
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import KorrathLumivar
 
 // The About panel: the application's icon, name and version, and the
@@ -15,40 +14,51 @@ Window {
     modality: Qt.ApplicationModal
     color: Theme.background
     width: Theme.aboutWidth
-    height: content.implicitHeight + 2 * Theme.aboutMargin
+    // Summed from the pieces' own sizes, which follow the text at once: a
+    // window manager keeps a fixed-size panel at the size it first showed
+    // with, and a layout would only size itself once on screen.
+    height: 2 * Theme.aboutMargin + icon.height + name.height + version.height + creditsText.height
+            + 3 * content.spacing
     minimumWidth: width
     maximumWidth: width
     minimumHeight: height
     maximumHeight: height
 
-    ColumnLayout {
+    Column {
         id: content
-        anchors.fill: parent
-        anchors.margins: Theme.aboutMargin
+        x: Theme.aboutMargin
+        y: Theme.aboutMargin
+        width: panel.width - 2 * Theme.aboutMargin
         spacing: Theme.aboutSpacing
 
         Image {
-            Layout.alignment: Qt.AlignHCenter
+            id: icon
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Theme.aboutIconSize
+            height: Theme.aboutIconSize
             source: AppIdentity.icon
             sourceSize.width: Theme.aboutIconSize
             sourceSize.height: Theme.aboutIconSize
             Accessible.ignored: true
         }
         Label {
-            Layout.alignment: Qt.AlignHCenter
+            id: name
+            anchors.horizontalCenter: parent.horizontalCenter
             text: AppIdentity.name
             font: Theme.title2
+            color: Theme.primary
         }
         Label {
-            Layout.alignment: Qt.AlignHCenter
+            id: version
+            anchors.horizontalCenter: parent.horizontalCenter
             text: "Version " + AppIdentity.version
             font: Theme.callout
             color: Theme.secondary
         }
         TextEdit {
             id: creditsText
-            Layout.fillWidth: true
-            Layout.topMargin: Theme.aboutSpacing
+            width: parent.width
+            topPadding: Theme.aboutSpacing
             text: panel.credits
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap

@@ -21,6 +21,7 @@ MenuItem {
         anchors.verticalCenter: parent.verticalCenter
         text: item.shortcutText
         font: item.font
-        color: item.highlighted ? item.palette.highlightedText : Theme.secondary
+        // Dimmer than the item's text, from the menu's own palette.
+        color: item.highlighted ? item.palette.highlightedText : Qt.alpha(item.palette.text, 0.65)
     }
 }

@@ -35,6 +35,7 @@ public:
     {
         process_.setProcessEnvironment(session.environment());
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        endWithTheTest(process_);
         process_.start(QStringLiteral(KORV_APP_PATH), QStringList());
         process_.waitForStarted();
     }

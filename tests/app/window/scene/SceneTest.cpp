@@ -10,6 +10,7 @@
 
 #include "WindowRig.h"
 #include "gamedata/AppInfo.h"
+#include "scene/AppIdentity.h"
 
 using namespace korv;
 using namespace korv::test;
@@ -60,6 +61,18 @@ QQuickWindow* aboutPanel(WindowRig& rig)
     return rig.window()->findChild<QQuickWindow*>(QStringLiteral("aboutPanel"));
 }
 
+// The source of the one image the panel shows once loaded; empty when it
+// shows none or several.
+QUrl iconShown(QQuickWindow* panel)
+{
+    QList<QUrl> shown;
+    for (QQuickItem* item : panel->findChildren<QQuickItem*>()) {
+        if (item->inherits("QQuickImage") && item->isVisible() && item->property("status").toInt() == 1)
+            shown << item->property("source").toUrl();
+    }
+    return shown.size() == 1 ? shown.first() : QUrl();
+}
+
 // Opens the window in front.
 bool openActive(WindowRig& rig)
 {
@@ -101,6 +114,8 @@ private slots:
     void aboutPanelShowsNameVersionAndCredits();
     void creditsAreSelectable();
     void aboutAgainShowsTheSamePanelInFront();
+    void aboutPanelHasItsSizeWhenItFirstShows();
+    void windowIconHasAPictureForEachSize();
 };
 
 // One About item, in the Help menu; the File menu has no new-window command.
@@ -131,8 +146,6 @@ void SceneTest::openShortcutAsksForAFolderOnlyWhenIdle()
     WindowRig rig;
     QVERIFY(state == "game running" ? rig.installGame() : rig.refreshed());
     QVERIFY(openActive(rig));
-    // Made before the import starts: it may end while the menu opens.
-    QSignalSpy ended(rig.model.get(), state == "importing" ? &AppModel::messageChanged : &AppModel::gameRunningChanged);
     if (state == "importing") {
         makeCollection(scratch / "copy");
         rig.model->add({fileUrl(scratch / "copy")});
@@ -143,7 +156,6 @@ void SceneTest::openShortcutAsksForAFolderOnlyWhenIdle()
         rig.model->play(QStringLiteral("EM"));
         QVERIFY(rig.model->gameRunning());
     }
-    const qsizetype before = ended.count();
 
     QTest::keySequence(rig.window(), QKeySequence::Open);
     QCOMPARE(rig.dialog->asked.size(), asked);
@@ -151,10 +163,10 @@ void SceneTest::openShortcutAsksForAFolderOnlyWhenIdle()
     QQuickItem* item = openMenu(rig, Qt::Key_F, addGameFiles);
     QVERIFY(item && item->isEnabled());
 
-    if (state == "game running")
-        std::filesystem::remove(scratch / "hold");
-    if (state != "idle")
-        QTRY_VERIFY_WITH_TIMEOUT(ended.count() > before, 30000);
+    // The work ends before its fixtures go.
+    std::filesystem::remove(scratch / "hold");
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.model->status() && !rig.model->gameRunning(), 30000);
+    QVERIFY(rig.settle());
     qunsetenv("KORV_FAKE_GAME_HOLD");
 }
 
@@ -185,6 +197,7 @@ void SceneTest::aboutPanelShowsNameVersionAndCredits()
     QCOMPARE(panel->modality(), Qt::ApplicationModal);
     QVERIFY(WindowRig::findByName(panel, "Korrath Lumivar for Mac"));
     QVERIFY(WindowRig::findByName(panel, "Version " + QString::fromStdString(AppInfo::version())));
+    QCOMPARE(iconShown(panel), QUrl("qrc:/KorrathLumivar/icon/app-icon.svg"));
 
     QQuickItem* text = WindowRig::findByName(panel, credits);
     QVERIFY(text);
@@ -230,6 +243,42 @@ void SceneTest::aboutAgainShowsTheSamePanelInFront()
     for (QWindow* window : QGuiApplication::topLevelWindows())
         shown += window->isVisible();
     QCOMPARE(shown, 2);
+}
+
+// A window manager keeps a panel of fixed size at the size it had when it
+// first showed: the panel must know its size before it is on screen.
+void SceneTest::aboutPanelHasItsSizeWhenItFirstShows()
+{
+    WindowRig rig;
+    QVERIFY(openActive(rig));
+    QQuickWindow* panel = aboutPanel(rig);
+    QVERIFY(panel && !panel->isVisible());
+    QVERIFY(QMetaObject::invokeMethod(rig.window(), "showAbout"));
+    const QSize shown = panel->size();
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    QTest::qWait(100);  // frames after the first, in which pieces may still settle
+    QQuickItem* text = WindowRig::findByName(panel, credits);
+    QVERIFY(text);
+    QCOMPARE(panel->size(), shown);
+    QCOMPARE(panel->minimumSize(), shown);
+    QCOMPARE(panel->maximumSize(), shown);
+    // Everything inside, the last line of the credits included.
+    const QRectF credits = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+    QVERIFY2(QRectF(QPointF(0, 0), shown).contains(credits),
+             qPrintable(QString("%1 %2").arg(credits.bottom()).arg(shown.height())));
+    QVERIFY(text->mapToScene(QPointF(0, 0)).y() > 0);
+}
+
+// The desktop takes the size it shows, drawn for that size rather than
+// scaled from another.
+void SceneTest::windowIconHasAPictureForEachSize()
+{
+    QList<QSize> expected;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        expected << QSize(size, size);
+    QList<QSize> sizes = AppIdentity::windowIcon().availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    QCOMPARE(sizes, expected);
 }
 
 KORV_WINDOW_TEST_MAIN(SceneTest)

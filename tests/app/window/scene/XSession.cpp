@@ -1,5 +1,8 @@
 #include "XSession.h"
 
+#include <signal.h>
+#include <sys/prctl.h>
+
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 
@@ -58,6 +61,11 @@ void stop(QProcess& process)
 
 }  // namespace
 
+void endWithTheTest(QProcess& process)
+{
+    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+
 XSession::~XSession()
 {
     stop(manager_);
@@ -66,6 +74,8 @@ XSession::~XSession()
 
 bool XSession::start()
 {
+    endWithTheTest(server_);
+    endWithTheTest(manager_);
     // The server picks the first free display and prints its number once it
     // accepts clients.
     server_.start(QStringLiteral("Xvfb"),

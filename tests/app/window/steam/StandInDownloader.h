@@ -10,8 +10,8 @@ class StandInDownloader {
 public:
     StandInDownloader();
 
-    // The run the next start makes: "stepwise", "hang", ...; empty: a
-    // download that goes straight through.
+    // Makes the model's next start run the stand-in, the run it makes:
+    // "stepwise", "hang", ...; empty: a download that goes straight through.
     void setMode(const char* mode);
     // Lets a stepwise run go on to its next step; false when none runs.
     bool goOn() const;
