@@ -135,7 +135,7 @@ void Importer::copyAll(const std::vector<CopyItem>& items, long long total)
 {
     long long copied = 0;
     WriteBehind writeBehind;
-    FileDelivery delivery(Places::gameData() / ".importing", Places::gameParent());
+    FileDelivery delivery(Places::gameData() / ".importing");
     try {
         for (const CopyItem& item : items) {
             if (cancelled())
@@ -149,12 +149,12 @@ void Importer::copyAll(const std::vector<CopyItem>& items, long long total)
             auto stopped = [this] { return cancelled(); };
             delivery.add(copyFile(item, delivery.sideFile(), progress, stopped, writeBehind), item.size);
         }
+        delivery.finish();
     } catch (...) {
         // What was copied completely is kept.
         delivery.salvage();
         throw;
     }
-    delivery.finish();
 }
 
 void Importer::cancel()
