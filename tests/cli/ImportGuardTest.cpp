@@ -254,14 +254,15 @@ struct Trace {
 };
 
 // A side file's data is on the disk once a sync of its file system has come
-// after its last write, which comes before its close.
+// after its last write, which comes before its close: the close of the
+// descriptor it was written through.
 Trace readTrace(const fs::path& file)
 {
     static const std::regex call(R"(^\d+\s+(\w+)\((.*)\)\s+= (-?\d+))");
     static const std::regex quoted(R"re("((?:[^"\\]|\\.)*)")re");
     Trace trace;
-    std::map<long long, std::string> open;    // descriptor: path
-    std::map<std::string, long long> closed;  // path: line where it was closed
+    std::map<long long, std::string> open;    // descriptor open for writing: path
+    std::map<std::string, long long> closed;  // path: line where it was last closed after writing
     std::ifstream in(file);
     std::string line;
     for (long long number = 0; std::getline(in, line); ++number) {
@@ -272,11 +273,14 @@ Trace readTrace(const fs::path& file)
         std::vector<std::string> paths;
         for (std::sregex_iterator at(arguments.begin(), arguments.end(), quoted), end; at != end; ++at)
             paths.push_back((*at)[1]);
-        if (name == "openat" && !paths.empty()) {
+        const bool writing =
+            arguments.find("O_WRONLY") != std::string::npos || arguments.find("O_RDWR") != std::string::npos;
+        if (name == "openat" && !paths.empty() && writing) {
             open[std::stoll(match[3])] = paths[0];
             closed.erase(paths[0]);
-        } else if (name == "close") {
+        } else if (name == "close" && open.contains(std::stoll(arguments))) {
             closed[open[std::stoll(arguments)]] = number;
+            open.erase(std::stoll(arguments));
         } else if (name == "syncfs") {
             trace.lastSync = number;
         } else if (name.starts_with("mkdir")) {

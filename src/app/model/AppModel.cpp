@@ -84,15 +84,6 @@ QUrl AppModel::savedGamesFolder() const { return fileUrl(saves()); }
 
 QUrl AppModel::logsFolder() const { return fileUrl(Places::logs()); }
 
-template <typename T>
-void AppModel::update(T& field, T value, void (AppModel::*changed)())
-{
-    if (field == value)
-        return;
-    field = std::move(value);
-    emit(this->*changed)();
-}
-
 void AppModel::setMessage(std::optional<Message> message)
 {
     update(message_, std::move(message), &AppModel::messageChanged);

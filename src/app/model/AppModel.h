@@ -243,4 +243,14 @@ private:
     unsigned copySearches_ = 0;  // only the latest search's result counts
 };
 
+// Here, for every file of the model that sets a property through it.
+template <typename T>
+void AppModel::update(T& field, T value, void (AppModel::*changed)())
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    emit(this->*changed)();
+}
+
 }  // namespace korv

@@ -32,6 +32,14 @@ void forFile(const std::string& name, Step step)
     }
 }
 
+// A copy on the disk need not stay in the page cache.
+void dropCached(const fs::path& file)
+{
+    const FileDescriptor descriptor(open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (descriptor.valid())
+        posix_fadvise(descriptor.get(), 0, 0, POSIX_FADV_DONTNEED);
+}
+
 FileDescriptor openFolder(const fs::path& folder)
 {
     FileDescriptor descriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -63,9 +71,10 @@ void FileDelivery::add(CopiedFile file, long long size)
 {
     ++nextSide_;
     forFile(file.name, [&] { file.file.close(); });
-    waiting_.push_back({std::move(file.side), std::move(file.destination), std::move(file.name)});
+    const bool cached = size < writtenBehindFrom;
+    waiting_.push_back({std::move(file.side), std::move(file.destination), std::move(file.name), cached});
     waitingBytes_ += size;
-    if (size < writtenBehindFrom)
+    if (cached)
         unwrittenBytes_ += size;
     if (waitingBytes_ >= groupBytes || unwrittenBytes_ >= groupUnwrittenBytes)
         deliver();
@@ -97,6 +106,8 @@ void FileDelivery::deliver()
     while (!waiting_.empty()) {
         const Waiting waiting = std::move(waiting_.front());
         waiting_.pop_front();
+        if (waiting.cached)
+            dropCached(waiting.side);
         forFile(waiting.name, [&] { fs::rename(waiting.side, waiting.destination); });
         lastDelivered_ = waiting.name;
     }

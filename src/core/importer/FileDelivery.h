@@ -43,6 +43,7 @@ private:
         std::filesystem::path side;
         std::filesystem::path destination;
         std::string name;
+        bool cached;  // not written behind: its pages are still in the page cache
     };
     void deliver();
     void syncFileSystem(const std::string& name);

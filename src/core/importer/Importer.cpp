@@ -134,6 +134,8 @@ void Importer::run(const std::vector<fs::path>& folders)
 void Importer::copyAll(const std::vector<CopyItem>& items, long long total)
 {
     long long copied = 0;
+    // Made before the delivery and so gone after its last sync, when the
+    // pages it still holds are clean and can go.
     WriteBehind writeBehind;
     FileDelivery delivery(Places::gameData() / ".importing");
     try {

@@ -28,8 +28,10 @@ std::set<std::filesystem::path> filesBelow(const std::filesystem::path& folder)
     std::error_code error;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_regular_file())
-            files.insert(std::filesystem::relative(it->path(), folder));
+        // Read while the import changes the folder: nothing here asks the disk again.
+        std::error_code gone;
+        if (it->is_regular_file(gone))
+            files.insert(it->path().lexically_relative(folder));
     }
     return files;
 }
