@@ -134,7 +134,9 @@ TEST(ImportGuard, ASourceThatChangesWhileCopiedFails)
         std::string lines;
     } cases[] = {
         {"shrinks", [](const fs::path& file) { fs::resize_file(file, 100); }, third + changed},
-        {"grows", [](const fs::path& file) { std::ofstream(file, std::ios::app) << 'x'; }, allThree + changed},
+        // By a whole chunk, which a copy past its planned size would report beyond 1.
+        {"grows", [](const fs::path& file) { std::ofstream(file, std::ios::app) << std::string(chunk, 'x'); },
+         allThree + changed},
         {"is rewritten", [](const fs::path& file) { test::writeSizedFile(file, 3 * chunk, 'z'); }, allThree + changed},
     };
     for (const Case& c : cases) {
