@@ -98,7 +98,7 @@ TEST(ImportGuard, ASecondRunChangesNothingWhileTheFirstCopies)
     test::makeCollection(setup.copy);
     sizeFiles(setup.copy, {{"MEGAFILES.XML", 2 * chunk}});
     RunningImport first(setup, RunningImport::Output::full);
-    test::waitForSize(setup.data / ".importing/0", chunk);
+    test::waitForCopying(setup.data, chunk);
     const auto before = test::snapshot(setup.dir / "korv");
 
     auto second = runImport(setup);
@@ -134,7 +134,9 @@ TEST(ImportGuard, ASourceThatChangesWhileCopiedFails)
         std::string lines;
     } cases[] = {
         {"shrinks", [](const fs::path& file) { fs::resize_file(file, 100); }, third + changed},
-        {"grows", [](const fs::path& file) { std::ofstream(file, std::ios::app) << 'x'; }, allThree + changed},
+        // By a whole chunk, which a copy past its planned size would report beyond 1.
+        {"grows", [](const fs::path& file) { std::ofstream(file, std::ios::app) << std::string(chunk, 'x'); },
+         allThree + changed},
         {"is rewritten", [](const fs::path& file) { test::writeSizedFile(file, 3 * chunk, 'z'); }, allThree + changed},
     };
     for (const Case& c : cases) {
@@ -142,7 +144,7 @@ TEST(ImportGuard, ASourceThatChangesWhileCopiedFails)
         test::makeCollection(setup.copy);
         sizeFiles(setup.copy, {{"MEGAFILES.XML", 3 * chunk}});
         RunningImport import(setup, RunningImport::Output::full);
-        test::waitForSize(setup.data / ".importing/0", chunk);
+        test::waitForCopying(setup.data, chunk);
         c.change(setup.copy / "Data/MEGAFILES.XML");
         auto result = import.finish();
         EXPECT_EQ(runLines(result.out), c.lines) << c.what;
@@ -205,39 +207,64 @@ TEST(ImportGuard, FreeSpaceIsMeasuredWhereTheGameFilesGo)
         "drive (Maintenance, Keep Game Files On\u2026).\n");
 }
 
+// Writes to the file until its volume is full.
+void fillVolume(const fs::path& file)
+{
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string block(65'536, 'f');
+    while (write(fd, block.data(), block.size()) > 0) {}
+    close(fd);
+}
+
 TEST(ImportGuard, ASystemErrorDuringACopyNamesTheFile)
 {
-    ImportSetup setup;
-    test::makeCollection(setup.copy, {.titles = {"EM"}});
-    sizeFiles(setup.copy, {{"CONFIG.MEG", 30}});
-    test::writeFile(setup.data / "CONFIG.MEG/INSIDE.TXT", "a folder where the file goes");
-    auto result = runImport(setup);
-    EXPECT_EQ(runLines(result.out),
-              "progress\t1.000 CONFIG.MEG\nerror\tCONFIG.MEG could not be copied: Is a directory\n");
+    const std::string third = "progress\t0.333 MEGAFILES.XML\n";
+    const std::string allThree = third + "progress\t0.667 MEGAFILES.XML\nprogress\t1.000 MEGAFILES.XML\n";
+    struct Case {
+        const char* what;
+        std::function<void(const ImportSetup&)> happen;
+        std::string lines;
+        bool restCopied;  // the files after the first were copied before the failure, and are kept
+    } cases[] = {
+        {"a folder where the file goes",
+         [](const ImportSetup& setup) { test::writeFile(setup.data / "MEGAFILES.XML/INSIDE.TXT", "in the way"); },
+         allThree + "error\tMEGAFILES.XML could not be copied: Is a directory\n", true},
+        {"the disk full", [](const ImportSetup& setup) { fillVolume(setup.dir / "korv/filler"); },
+         third + "error\tMEGAFILES.XML could not be copied: No space left on device\n", false},
+    };
+    for (const Case& c : cases) {
+        ImportSetup setup;
+        test::PrivateTmpfs volume(setup.dir / "korv", "540m");  // the free-space margin and the copy
+        test::makeCollection(setup.copy, {.titles = {"EM"}});
+        sizeFiles(setup.copy, {{"MEGAFILES.XML", 3 * chunk}});
+        RunningImport import(setup, RunningImport::Output::full);
+        test::waitForCopying(setup.data, chunk);
+        c.happen(setup);
+        EXPECT_EQ(runLines(import.finish().out), c.lines) << c.what;
+        EXPECT_EQ(fs::exists(setup.data / "CONFIG.MEG"), c.restCopied) << c.what;
+    }
 }
 
 // What the traced program did to its files, in order.
 struct Trace {
-    std::map<std::string, long long> lastRenameInto;  // folder: line of the last rename into it
-    std::map<std::string, long long> lastSync;        // file or folder: line of its last fsync or fdatasync
-    std::vector<std::string> renamedTooEarly;         // files renamed before their data was on the disk
+    std::vector<std::string> renamedTooEarly;  // files renamed before their data was on the disk
     long long renames = 0;
-    long long done = -1;  // line of the first "done" line written
+    long long lastChange = -1;  // line of the last rename or folder made
+    long long lastSync = -1;    // line of the last sync of the file system
+    long long done = -1;        // line of the first "done" line written
 };
 
-std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
-
-// A side file's data is on the disk once its writeback has been waited for
-// and an fdatasync (committing the journal and flushing the device's cache)
-// has come after that wait.
+// A side file's data is on the disk once a sync of its file system has come
+// after its last write, which comes before its close: the close of the
+// descriptor it was written through.
 Trace readTrace(const fs::path& file)
 {
     static const std::regex call(R"(^\d+\s+(\w+)\((.*)\)\s+= (-?\d+))");
     static const std::regex quoted(R"re("((?:[^"\\]|\\.)*)")re");
     Trace trace;
-    std::map<long long, std::string> open;    // descriptor: path
-    std::map<std::string, long long> waited;  // path: line where its writeback was waited for
-    long long lastDataSync = -1;
+    std::map<long long, std::string> open;    // descriptor open for writing: path
+    std::map<std::string, long long> closed;  // path: line where it was last closed after writing
     std::ifstream in(file);
     std::string line;
     for (long long number = 0; std::getline(in, line); ++number) {
@@ -248,19 +275,23 @@ Trace readTrace(const fs::path& file)
         std::vector<std::string> paths;
         for (std::sregex_iterator at(arguments.begin(), arguments.end(), quoted), end; at != end; ++at)
             paths.push_back((*at)[1]);
-        if (name == "openat" && !paths.empty()) {
+        const bool writing =
+            arguments.find("O_WRONLY") != std::string::npos || arguments.find("O_RDWR") != std::string::npos;
+        if (name == "openat" && !paths.empty() && writing) {
             open[std::stoll(match[3])] = paths[0];
-            waited.erase(paths[0]);
-        } else if (name == "sync_file_range" && arguments.find("WAIT_AFTER") != std::string::npos) {
-            waited[open[std::stoll(arguments)]] = number;
-        } else if (name == "fdatasync" || name == "fsync") {
-            trace.lastSync[open[std::stoll(arguments)]] = number;
-            lastDataSync = number;
+            closed.erase(paths[0]);
+        } else if (name == "close" && open.contains(std::stoll(arguments))) {
+            closed[open[std::stoll(arguments)]] = number;
+            open.erase(std::stoll(arguments));
+        } else if (name == "syncfs") {
+            trace.lastSync = number;
+        } else if (name.starts_with("mkdir")) {
+            trace.lastChange = number;
         } else if (name.starts_with("rename") && paths.size() == 2) {
             ++trace.renames;
-            if (!waited.contains(paths[0]) || lastDataSync < waited[paths[0]])
+            if (!closed.contains(paths[0]) || trace.lastSync < closed[paths[0]])
                 trace.renamedTooEarly.push_back(paths[1]);
-            trace.lastRenameInto[folderOf(paths[1])] = number;
+            trace.lastChange = number;
         } else if (name == "write" && trace.done < 0 && arguments.starts_with("1, \"done\\t")) {
             trace.done = number;
         }
@@ -275,21 +306,15 @@ TEST(ImportGuard, DataIsOnDiskBeforeItsRenameAndTheFoldersBeforeDone)
     sizeFiles(setup.copy, {{"MEGAFILES.XML", chunk + 1}, {"KORRATHDATA/EMBERIS/CD1/DEEP/MAP.MIX", 10}});
     const fs::path trace = setup.dir / "trace";
     auto result = runImport(setup, {"/usr/bin/strace", "-f", "-qq", "-s", "256", "-o", trace.string(), "-e",
-                                    "trace=openat,sync_file_range,fdatasync,fsync,rename,renameat,renameat2,write"});
+                                    "trace=openat,close,syncfs,mkdir,mkdirat,rename,renameat,renameat2,write"});
     ASSERT_EQ(runLines(result.out).substr(runLines(result.out).find("done")), "done\tEmberis\ndone\tSylvane\n");
 
     const Trace calls = readTrace(trace);
     EXPECT_EQ(calls.renames, 19) << "one rename per file";
     EXPECT_EQ(calls.renamedTooEarly, std::vector<std::string>{});
     ASSERT_GT(calls.done, 0);
-    for (const auto& [folder, renamed] : calls.lastRenameInto) {
-        ASSERT_TRUE(calls.lastSync.contains(folder)) << folder;
-        EXPECT_GT(calls.lastSync.at(folder), renamed) << folder;
-        EXPECT_LT(calls.lastSync.at(folder), calls.done) << folder;
-    }
-    for (fs::path folder = setup.data / "KORRATHDATA/EMBERIS/CD1/DEEP"; folder != setup.dir.path();
-         folder = folder.parent_path())
-        EXPECT_TRUE(calls.lastSync.contains(folder.string())) << "a new folder's entry is synced too: " << folder;
+    EXPECT_GT(calls.lastSync, calls.lastChange) << "the new entries are on the disk";
+    EXPECT_LT(calls.lastSync, calls.done) << "before the run says it is done";
 }
 
 }  // namespace

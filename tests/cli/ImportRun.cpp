@@ -106,10 +106,24 @@ RunResult RunningImport::finish()
     return result;
 }
 
-void waitForSize(const fs::path& file, long long size)
+namespace {
+
+bool holdsAFileOf(const fs::path& folder, long long size)
 {
     std::error_code error;
-    while (static_cast<long long>(fs::file_size(file, error)) < size || error)
+    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code ignored;
+        if (entry->is_regular_file(ignored) && static_cast<long long>(entry->file_size(ignored)) >= size)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void waitForCopying(const fs::path& folder, long long size)
+{
+    while (!holdsAFileOf(folder, size))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 

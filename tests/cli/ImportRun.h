@@ -61,7 +61,8 @@ private:
     std::size_t filler_ = 0;
 };
 
-// Waits until the file has at least size bytes.
-void waitForSize(const std::filesystem::path& file, long long size);
+// Waits until a file below folder has at least size bytes: a copy under way,
+// wherever it writes.
+void waitForCopying(const std::filesystem::path& folder, long long size);
 
 }  // namespace korv::test

@@ -81,8 +81,10 @@ void AppModel::startMove(const std::filesystem::path& parent)
         return;
     }
     services_.background->start([queue = queue_, this, from = Places::gameFolder(), parent,
-                                 lock = std::make_shared<GameFilesLock>(std::move(*lock))] {
+                                 lock = std::make_shared<GameFilesLock>(std::move(*lock))]() mutable {
         Result<> moved = moveGameFolder(from, parent);
+        // Free before the model hears of the end and may start another change.
+        lock.reset();
         queue->post([this, parent, moved] { finishMove(parent, moved); });
     });
 }

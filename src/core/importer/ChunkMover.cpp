@@ -36,7 +36,8 @@ long long ChunkMover::move(long long limit)
     }
     if (offset_ > start) {
         posix_fadvise(source_, start, offset_ - start, POSIX_FADV_DONTNEED);
-        writeBehind_.add(destination_, start, offset_ - start);
+        if (writeBehind_)
+            writeBehind_->add(destination_, start, offset_ - start);
     }
     return offset_ - start;
 }

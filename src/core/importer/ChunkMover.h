@@ -10,10 +10,10 @@ class WriteBehind;
 // chunk at a time: in the kernel (copy_file_range) where it can, through a
 // small buffer (pread/pwrite) where the kernel refuses. The source's pages
 // are dropped from the page cache as they are read, the destination's are
-// handed to the write-behind.
+// handed to the write-behind, when there is one.
 class ChunkMover {
 public:
-    ChunkMover(int source, int destination, WriteBehind& writeBehind)
+    ChunkMover(int source, int destination, WriteBehind* writeBehind)
         : source_(source), destination_(destination), writeBehind_(writeBehind)
     {
     }
@@ -29,7 +29,7 @@ private:
 
     int source_;
     int destination_;
-    WriteBehind& writeBehind_;
+    WriteBehind* writeBehind_;
     long long offset_ = 0;
     bool inKernel_ = true;
     std::vector<char> buffer_;

@@ -46,7 +46,7 @@ CopiedFile copyFile(const CopyItem& item, const fs::path& side, const std::funct
 
     long long copied = 0;
     try {
-        ChunkMover mover(input.get(), output.get(), writeBehind);
+        ChunkMover mover(input.get(), output.get(), item.size >= writtenBehindFrom ? &writeBehind : nullptr);
         for (;;) {
             if (cancelled()) {
                 std::error_code ignored;

@@ -2,57 +2,59 @@
 
 #include <deque>
 #include <filesystem>
-#include <set>
+#include <string>
 
 #include "importer/FileCopy.h"
+#include "system/FileDescriptor.h"
 
 namespace korv {
 
 // Puts complete copies in their destinations' place durably: each file's
-// data is on the disk before its rename, and every folder that gained an
-// entry is synced when the delivery finishes. A copy waits until the
-// write-behind has written it out, and small copies go in place in groups
-// that share one journal commit and one flush of the device's cache.
+// data is on the disk before its rename, and every entry the delivery made
+// (the renames, the folders created for them) is on the disk when it
+// finishes. Copies go in place in groups, each after one sync of the file
+// system that holds them: one journal commit and one flush of the device's
+// cache for the group instead of one per file.
 // The side files live in a side folder of their own, inside the folder that
 // receives the files but never delivered into, so no side file can have the
 // name of a delivered file. The side folder is emptied when a delivery
 // starts (a killed run leaves its side files there) and removed at its end.
 class FileDelivery {
 public:
-    // top: the highest folder whose entries the delivery may change; the
-    // side folder lies below it.
-    FileDelivery(std::filesystem::path sideFolder, std::filesystem::path top);
+    explicit FileDelivery(std::filesystem::path sideFolder);
     ~FileDelivery();
     FileDelivery(const FileDelivery&) = delete;
     FileDelivery& operator=(const FileDelivery&) = delete;
 
     // Where the next copy writes its content.
     std::filesystem::path sideFile() const;
-    // Takes a complete copy of size bytes; puts in place the copies it has
-    // waited for long enough. Throws Importer::Failure naming a file that
+    // Takes a complete copy of size bytes and closes it; puts the group in
+    // place once it holds enough. Throws Importer::Failure naming a file that
     // could not be put in place.
     void add(CopiedFile file, long long size);
-    // Puts every copy taken in place and syncs the folders that changed;
-    // throws as add() does, or the platform's error for a folder.
+    // Puts every copy taken in place and syncs what that changed; throws as
+    // add() does.
     void finish();
     // After a failure: puts in place what it can and syncs, errors ignored.
     void salvage() noexcept;
 
 private:
     struct Waiting {
-        CopiedFile file;
-        long long endsAt;  // the bytes taken when it was added
+        std::filesystem::path side;
+        std::filesystem::path destination;
+        std::string name;
+        bool cached;  // not written behind: its pages are still in the page cache
     };
-    void deliver(std::size_t count);
-    void putInPlace(CopiedFile& file);
-    void syncFolders();
+    void deliver();
+    void syncFileSystem(const std::string& name);
 
     std::filesystem::path sideFolder_;
-    std::filesystem::path top_;
+    FileDescriptor folder_;  // the side folder: a handle on its file system
     std::deque<Waiting> waiting_;
-    long long taken_ = 0;
+    long long waitingBytes_ = 0;
+    long long unwrittenBytes_ = 0;  // of the small copies among them
+    std::string lastDelivered_;     // empty until a copy went in place
     std::size_t nextSide_ = 0;
-    std::set<std::filesystem::path> changedFolders_;
 };
 
 }  // namespace korv

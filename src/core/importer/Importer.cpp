@@ -134,8 +134,10 @@ void Importer::run(const std::vector<fs::path>& folders)
 void Importer::copyAll(const std::vector<CopyItem>& items, long long total)
 {
     long long copied = 0;
+    // Made before the delivery and so gone after its last sync, when the
+    // pages it still holds are clean and can go.
     WriteBehind writeBehind;
-    FileDelivery delivery(Places::gameData() / ".importing", Places::gameParent());
+    FileDelivery delivery(Places::gameData() / ".importing");
     try {
         for (const CopyItem& item : items) {
             if (cancelled())
@@ -149,12 +151,12 @@ void Importer::copyAll(const std::vector<CopyItem>& items, long long total)
             auto stopped = [this] { return cancelled(); };
             delivery.add(copyFile(item, delivery.sideFile(), progress, stopped, writeBehind), item.size);
         }
+        delivery.finish();
     } catch (...) {
         // What was copied completely is kept.
         delivery.salvage();
         throw;
     }
-    delivery.finish();
 }
 
 void Importer::cancel()

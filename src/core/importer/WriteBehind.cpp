@@ -28,10 +28,14 @@ void syncRange(int fd, long long start, long long length, unsigned flags)
 
 }  // namespace
 
+// The ranges still in flight are on the disk once the copies' sync is over:
+// their pages go then too.
 WriteBehind::~WriteBehind()
 {
-    for (const Range& range : pending_)
+    for (const Range& range : pending_) {
+        posix_fadvise(range.fd, range.start, range.length, POSIX_FADV_DONTNEED);
         close(range.fd);
+    }
 }
 
 void WriteBehind::add(int fd, long long start, long long length)

@@ -304,11 +304,12 @@ void GameLocationTest::removalWithNothingThereStillReports()
 void GameLocationTest::anotherRunChangingTheGameFilesRefusesEveryChange_data()
 {
     QTest::addColumn<QString>("action");
-    for (const char* action : {"move", "removal", "Steam download"})
+    for (const char* action : {"import", "move", "removal", "Steam download"})
         QTest::newRow(action) << QString(action);
 }
 
-// Another process's import, move, removal or download holds the lock.
+// Another process's import, move, removal or download holds the lock: the
+// window's own change of each kind is refused in the banner.
 void GameLocationTest::anotherRunChangingTheGameFilesRefusesEveryChange()
 {
     QFETCH(QString, action);
@@ -320,7 +321,13 @@ void GameLocationTest::anotherRunChangingTheGameFilesRefusesEveryChange()
     QVERIFY(otherRun);
 
     rig.dialog->answer = fileUrl(parent.path());
-    if (action == "move")
+    TempDir copy;
+    if (action == "import") {
+        makeCollection(copy.path());
+        writeFile(copy / "Data/KORRATHDATA/EMBERIS/CD1/NEWMAP.MIX", "a file the game files lack");
+        rig.model->add({fileUrl(copy.path())});
+        QVERIFY(rig.settle());
+    } else if (action == "move")
         rig.model->chooseGameFolder();
     else if (action == "removal")
         rig.model->removeGameData();

@@ -37,8 +37,8 @@ std::vector<std::string> unlike(const fs::path& source, const fs::path& data, st
     for (const auto& entry : fs::recursive_directory_iterator(data)) {
         if (!entry.is_regular_file())
             continue;
-        const std::string name = fs::relative(entry.path(), data).string();
-        if (entry.path().extension() == ".partial")
+        const std::string name = entry.path().lexically_relative(data).string();
+        if (name.starts_with(".importing/"))  // the import's side folder
             partial.push_back(name);
         else if (!sameBytes(entry.path(), source / name))
             different.push_back(name);

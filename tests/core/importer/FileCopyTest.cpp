@@ -34,7 +34,7 @@ void copyAndDeliver(const fs::path& source, const fs::path& destination, const s
                     const std::function<bool()>& cancelled)
 {
     WriteBehind writeBehind;
-    FileDelivery delivery(destination.parent_path() / ".side", destination.parent_path());
+    FileDelivery delivery(destination.parent_path() / ".side");
     const CopyItem item{source.string(), destination.string(), sizeOf(source)};
     delivery.add(copyFile(item, delivery.sideFile(), progress, cancelled, writeBehind), item.size);
     delivery.finish();
