@@ -334,7 +334,8 @@ void GameLocationTest::anotherRunChangingTheGameFilesRefusesEveryChange()
     else
         rig.model->startSteam();
     const QString busy = QString::fromStdString(GameFilesLock::busyText());
-    QCOMPARE(rig.model->message(), std::optional(Message{Message::Kind::Error, busy}));
+    // The refusal may reach the model after the job that found the lock taken.
+    QTRY_COMPARE_WITH_TIMEOUT(rig.model->message(), std::optional(Message{Message::Kind::Error, busy}), 10000);
     QVERIFY(!rig.model->status());
     QVERIFY(!rig.model->steamRunning());
     if (action == "Steam download") {
