@@ -61,9 +61,9 @@ class HandPlugin : public QGenericPlugin {
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "TestHand.json")
 
 public:
-    QObject* create(const QString& key, const QString& specification) override
+    QObject* create(const QString& key, const QString& folder) override
     {
-        return key == QLatin1String("korvhand") ? new Hand(specification) : nullptr;
+        return key == QLatin1String("korvhand") ? new Hand(folder) : nullptr;
     }
 };
 
