@@ -10,13 +10,13 @@ ApplicationWindow {
 
     // Builds the credits afresh and brings the one About panel to the front.
     function showAbout() {
-        about.credits = AppIdentity.credits()
+        about.credits = AppInfo.credits()
         about.show()
         about.raise()
         about.requestActivate()
     }
 
-    title: AppIdentity.name
+    title: AppInfo.displayName
     visible: true
     minimumWidth: 560
     minimumHeight: 580
@@ -48,7 +48,7 @@ ApplicationWindow {
             title: "&Help"
 
             CommandItem {
-                text: "&About " + AppIdentity.name
+                text: "&About " + AppInfo.displayName
                 onTriggered: window.showAbout()
             }
         }

@@ -6,7 +6,7 @@
 
 namespace korv::AppIdentity {
 
-QString displayName() { return QStringLiteral("Korrath Lumivar for Mac"); }
+QString displayName() { return QString::fromStdString(AppInfo::displayName()); }
 
 QString version() { return QString::fromStdString(AppInfo::version()); }
 

@@ -1,10 +1,7 @@
 #pragma once
 
 #include <QIcon>
-#include <QObject>
 #include <QString>
-#include <QUrl>
-#include <QtQml/qqmlregistration.h>
 
 namespace korv {
 
@@ -26,22 +23,5 @@ QIcon windowIcon();
 QString credits();
 
 }  // namespace AppIdentity
-
-// The same for the views, as the singleton AppIdentity.
-class AppIdentityForQml : public QObject {
-    Q_OBJECT
-    QML_NAMED_ELEMENT(AppIdentity)
-    QML_SINGLETON
-    Q_PROPERTY(QString name READ name CONSTANT)
-    Q_PROPERTY(QString version READ version CONSTANT)
-    Q_PROPERTY(QUrl icon READ icon CONSTANT)
-
-public:
-    QString name() const { return AppIdentity::displayName(); }
-    QString version() const { return AppIdentity::version(); }
-    QUrl icon() const { return QUrl(QStringLiteral("qrc") + AppIdentity::iconResource()); }
-    // Built afresh at each call.
-    Q_INVOKABLE QString credits() const { return AppIdentity::credits(); }
-};
 
 }  // namespace korv

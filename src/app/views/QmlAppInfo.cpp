@@ -1,6 +1,7 @@
 #include "views/QmlAppInfo.h"
 
 #include "gamedata/AppInfo.h"
+#include "scene/AppIdentity.h"
 
 namespace korv {
 
@@ -16,5 +17,7 @@ QUrl QmlAppInfo::website() { return address(AppInfo::website()); }
 QString QmlAppInfo::websiteHost() { return website().host(); }
 QUrl QmlAppInfo::discord() { return address(AppInfo::discord()); }
 QUrl QmlAppInfo::kofi() { return address(AppInfo::kofi()); }
+QUrl QmlAppInfo::icon() { return QUrl(QStringLiteral("qrc") + AppIdentity::iconResource()); }
+QString QmlAppInfo::credits() { return AppIdentity::credits(); }
 
 }  // namespace korv

@@ -7,8 +7,8 @@
 
 namespace korv {
 
-// The program's name, version and links as the views read them ("AppInfo"
-// in QML), taken from AppInfo so that they are defined in one place.
+// The program's name, version, links, icon and credits as the views read
+// them ("AppInfo" in QML), taken from where they are defined.
 class QmlAppInfo : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(AppInfo)
@@ -19,6 +19,7 @@ class QmlAppInfo : public QObject {
     Q_PROPERTY(QString websiteHost READ websiteHost CONSTANT)
     Q_PROPERTY(QUrl discord READ discord CONSTANT)
     Q_PROPERTY(QUrl kofi READ kofi CONSTANT)
+    Q_PROPERTY(QUrl icon READ icon CONSTANT)
 
 public:
     using QObject::QObject;
@@ -30,6 +31,10 @@ public:
     static QString websiteHost();
     static QUrl discord();
     static QUrl kofi();
+    // The application's icon among the resources.
+    static QUrl icon();
+    // The About panel's credits, built afresh at each call.
+    Q_INVOKABLE static QString credits();
 };
 
 }  // namespace korv

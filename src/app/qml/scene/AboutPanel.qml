@@ -9,7 +9,7 @@ Window {
 
     property string credits
 
-    title: "About " + AppIdentity.name
+    title: "About " + AppInfo.displayName
     flags: Qt.Dialog
     modality: Qt.ApplicationModal
     color: Theme.background
@@ -36,7 +36,7 @@ Window {
             anchors.horizontalCenter: parent.horizontalCenter
             width: Theme.aboutIconSize
             height: Theme.aboutIconSize
-            source: AppIdentity.icon
+            source: AppInfo.icon
             sourceSize.width: Theme.aboutIconSize
             sourceSize.height: Theme.aboutIconSize
             Accessible.ignored: true
@@ -44,14 +44,14 @@ Window {
         Label {
             id: name
             anchors.horizontalCenter: parent.horizontalCenter
-            text: AppIdentity.name
+            text: AppInfo.displayName
             font: Theme.title2
             color: Theme.primary
         }
         Label {
             id: version
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "Version " + AppIdentity.version
+            text: "Version " + AppInfo.version
             font: Theme.callout
             color: Theme.secondary
         }
