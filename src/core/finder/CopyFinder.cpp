@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "finder/CopyPlaces.h"
+#include "finder/PlatformPlaces.h"
 #include "importer/ImportPlan.h"
 #include "importer/RootSearch.h"
 #include "system/UserFolders.h"
@@ -27,19 +28,6 @@ std::string userName()
     return {};
 }
 
-// The folders that hold one folder per mounted drive.
-std::vector<fs::path> driveFoldersOf(const std::string& user)
-{
-#if defined(__APPLE__)
-    (void)user;
-    return {"/Volumes"};
-#else
-    if (user.empty())
-        return {};
-    return {fs::path("/media") / user, fs::path("/run/media") / user};
-#endif
-}
-
 fs::path realPath(const fs::path& path)
 {
     std::error_code error;
@@ -51,7 +39,9 @@ fs::path realPath(const fs::path& path)
 
 CopyFinder::Setting CopyFinder::settingForThisUser(const fs::path& ownGameFolder)
 {
-    return {.home = UserFolders::home(), .driveFolders = driveFoldersOf(userName()), .ownGameFolder = ownGameFolder};
+    return {.home = UserFolders::home(),
+            .driveFolders = PlatformPlaces::driveFolders(userName()),
+            .ownGameFolder = ownGameFolder};
 }
 
 CopyFinder::CopyFinder(Setting setting, Clock clock) : setting_(std::move(setting)), clock_(std::move(clock)) {}

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "finder/PlatformPlaces.h"
 #include "finder/SteamLibraries.h"
 
 namespace korv {
@@ -15,28 +16,6 @@ namespace korv {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The folders where Steam keeps its own files and its first library.
-std::vector<fs::path> steamFolders(const fs::path& home)
-{
-#if defined(__APPLE__)
-    return {home / "Library/Application Support/Steam"};
-#else
-    return {home / ".steam/steam", home / ".local/share/Steam",
-            home / ".var/app/com.valvesoftware.Steam/.local/share/Steam"};
-#endif
-}
-
-// The folders whose every subfolder is a prefix (a "bottle") of CrossOver or Bottles.
-std::vector<fs::path> bottleFolders(const fs::path& home)
-{
-#if defined(__APPLE__)
-    return {home / "Library/Application Support/CrossOver/Bottles"};
-#else
-    return {home / ".cxoffice", home / ".local/share/bottles/bottles",
-            home / ".var/app/com.usebottles.bottles/data/bottles/bottles"};
-#endif
-}
 
 // Visible subfolders of folder, by name.
 std::vector<fs::path> subfolders(const fs::path& folder)
@@ -85,7 +64,7 @@ std::vector<fs::path> steamLibraryFolders(const fs::path& home)
         if (auto real = taken.take(library))
             libraries.push_back(*real);
     };
-    for (const fs::path& steam : steamFolders(home)) {
+    for (const fs::path& steam : PlatformPlaces::steamFolders(home)) {
         add(steam);
         for (const fs::path& library : steamLibraries(fileText(steam / "steamapps/libraryfolders.vdf")))
             add(library);
@@ -96,7 +75,7 @@ std::vector<fs::path> steamLibraryFolders(const fs::path& home)
 std::vector<fs::path> prefixes(const fs::path& home)
 {
     std::vector<fs::path> found{home / ".wine"};
-    for (const fs::path& bottles : bottleFolders(home))
+    for (const fs::path& bottles : PlatformPlaces::bottleFolders(home))
         for (const fs::path& bottle : subfolders(bottles))
             found.push_back(bottle);
     return found;
