@@ -28,15 +28,25 @@ namespace {
 // How long an import or a move still running at quit is given to end.
 constexpr std::chrono::seconds quitGrace{3};
 
-// Names the application as the desktop knows it: the title, the icon, the
-// desktop entry (the window's app id), and the X11 window class that the
-// desktop entry's StartupWMClass names.
+// Names the application as the desktop knows it: the title, the desktop
+// entry (the window's app id), and the X11 window class that the desktop
+// entry's StartupWMClass names.
 void nameTheApplication()
 {
     QGuiApplication::setApplicationName(AppIdentity::displayName());
     QGuiApplication::setApplicationDisplayName(AppIdentity::displayName());
     QGuiApplication::setDesktopFileName(AppIdentity::desktopId());
-    QGuiApplication::setWindowIcon(AppIdentity::windowIcon());
+}
+
+// Gives the window its icon once it has shown its first frame: decoding the
+// icon at every size would hold that frame up, and until then the desktop
+// shows the desktop entry's icon.
+void giveIconAfterFirstFrame(QQuickWindow& window)
+{
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, QCoreApplication::instance(),
+        [] { QGuiApplication::setWindowIcon(AppIdentity::windowIcon()); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 int runScene(int argc, char** argv, std::shared_ptr<Background> background)
@@ -62,6 +72,7 @@ int runScene(int argc, char** argv, std::shared_ptr<Background> background)
     auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!window)
         return 1;
+    giveIconAfterFirstFrame(*window);
     LauncherProgress launcher(AppIdentity::desktopId());
     DesktopNotifications notifications(AppIdentity::displayName(), AppIdentity::desktopId(),
                                        [activation] { activation->bringToFront(); });

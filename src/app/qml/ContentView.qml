@@ -17,8 +17,16 @@ Rectangle {
     // True while the removal confirmation is shown.
     property bool confirmRemove: false
 
+    // The Steam sheet and the removal confirmation are made the first time
+    // they are asked for, and kept.
+    property var steamSheet: null
+    property var removalConfirmation: null
+
     color: Theme.background
-    Component.onCompleted: Theme.applyPalette(content)
+    Component.onCompleted: {
+        Theme.applyPalette(content)
+        makeSteamSheetWhenShown()
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -94,12 +102,21 @@ Rectangle {
         }
     }
 
-    SteamSheet {
-        model: content.model
+    function makeSteamSheetWhenShown() {
+        if (model.steamShown && !steamSheet)
+            steamSheet = Qt.createComponent("steam/SteamSheet.qml").createObject(content, { model: model })
     }
-    RemovalConfirmation {
-        model: content.model
-        shown: content.confirmRemove
-        onClosed: content.confirmRemove = false
+    onConfirmRemoveChanged: {
+        if (!confirmRemove || removalConfirmation)
+            return
+        removalConfirmation = Qt.createComponent("sources/RemovalConfirmation.qml").createObject(content, {
+            model: model,
+            shown: Qt.binding(() => confirmRemove)
+        })
+        removalConfirmation.closed.connect(() => { confirmRemove = false })
+    }
+    Connections {
+        target: content.model
+        function onSteamShownChanged() { content.makeSteamSheetWhenShown() }
     }
 }

@@ -8,12 +8,16 @@ ApplicationWindow {
 
     required property AppModel model
 
-    // Builds the credits afresh and brings the one About panel to the front.
+    // The About panel, made the first time it is asked for.
+    property Window aboutPanel: null
+
+    // Brings the one About panel to the front.
     function showAbout() {
-        about.credits = AppInfo.credits()
-        about.show()
-        about.raise()
-        about.requestActivate()
+        if (!aboutPanel)
+            aboutPanel = Qt.createComponent("scene/AboutPanel.qml").createObject(window)
+        aboutPanel.show()
+        aboutPanel.raise()
+        aboutPanel.requestActivate()
     }
 
     title: AppInfo.displayName
@@ -27,31 +31,28 @@ ApplicationWindow {
     Component.onCompleted: Theme.applyPalette(window)
 
     // The commands, in place of the standard new-window group: adding game
-    // files (never disabled: the model decides), quitting and About.
+    // files, quitting and About.
     menuBar: AppMenuBar {
-        Menu {
-            title: "&File"
-
-            CommandItem {
-                text: "&Add Game Files…"
-                shortcutText: addGameFiles.nativeText
-                onTriggered: window.model.chooseFiles()
-            }
-            MenuSeparator {}
-            CommandItem {
-                text: "&Quit"
-                shortcutText: quit.nativeText
-                onTriggered: Qt.quit()
-            }
+        MenuTitle {
+            text: "&File"
+            source: Qt.resolvedUrl("scene/FileMenu.qml")
+            properties: ({
+                model: window.model,
+                addShortcut: addGameFiles.nativeText,
+                quitShortcut: quit.nativeText
+            })
         }
-        Menu {
-            title: "&Help"
-
-            CommandItem {
-                text: "&About " + AppInfo.displayName
-                onTriggered: window.showAbout()
-            }
+        MenuTitle {
+            text: "&Help"
+            source: Qt.resolvedUrl("scene/HelpMenu.qml")
+            properties: ({ about: about })
         }
+    }
+
+    Action {
+        id: about
+        text: "&About " + AppInfo.displayName
+        onTriggered: window.showAbout()
     }
 
     Shortcut {
@@ -68,10 +69,5 @@ ApplicationWindow {
     ContentView {
         anchors.fill: parent
         model: window.model
-    }
-
-    AboutPanel {
-        id: about
-        objectName: "aboutPanel"
     }
 }

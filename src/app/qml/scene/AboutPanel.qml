@@ -7,7 +7,7 @@ import KorrathLumivar
 Window {
     id: panel
 
-    property string credits
+    objectName: "aboutPanel"
 
     title: "About " + AppInfo.displayName
     flags: Qt.Dialog
@@ -59,7 +59,7 @@ Window {
             id: creditsText
             width: parent.width
             topPadding: Theme.aboutSpacing
-            text: panel.credits
+            text: AppInfo.credits()
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap
             horizontalAlignment: TextEdit.AlignHCenter

@@ -3,8 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import KorrathLumivar
 
-// The bottom row: the "Maintenance" menu at the trailing edge, for where the
-// game files are kept, showing folders and removing the copied files.
+// The bottom row: the button of the "Maintenance" menu at the trailing edge.
 RowLayout {
     id: footer
 
@@ -16,11 +15,20 @@ RowLayout {
     }
     Button {
         id: maintenance
+
+        // The menu, made the first time it is asked for. Untyped: naming the
+        // menu's type would load the style's menu files with the window.
+        property var menu: null
+
         objectName: "maintenanceButton"
         text: "Maintenance"
         enabled: !footer.model.busy && !footer.model.gameRunning
         Layout.alignment: Qt.AlignVCenter
-        onClicked: menu.open()
+        onClicked: {
+            if (!menu)
+                menu = Qt.createComponent("MaintenanceMenu.qml").createObject(maintenance, { footer: footer })
+            menu.open()
+        }
 
         contentItem: RowLayout {
             spacing: Theme.buttonSpacing / 2
@@ -33,38 +41,6 @@ RowLayout {
             Icon {
                 name: "chevron.down"
                 color: maintenance.palette.buttonText
-            }
-        }
-
-        Menu {
-            id: menu
-            objectName: "maintenanceMenu"
-            // Above the button: the footer sits at the bottom of the window.
-            y: -height
-            x: maintenance.width - width
-            enabled: maintenance.enabled
-
-            MenuEntry {
-                text: "Keep Game Files On…"
-                onTriggered: footer.model.chooseGameFolder()
-            }
-            // The folder is asked for now: it follows a location just changed.
-            MenuEntry {
-                text: "Show Game Files in Finder"
-                onTriggered: footer.model.reveal(footer.model.gameFilesFolder())
-            }
-            MenuEntry {
-                text: "Show Saved Games in Finder"
-                onTriggered: footer.model.reveal(footer.model.savedGamesFolder())
-            }
-            MenuEntry {
-                text: "Show Logs in Finder"
-                onTriggered: footer.model.reveal(footer.model.logsFolder())
-            }
-            MenuSeparator {}
-            MenuEntry {
-                text: "Remove Copied Game Files…"
-                onTriggered: footer.removeRequested()
             }
         }
     }

@@ -136,8 +136,9 @@ QtObject {
         return result
     }
 
-    // Hands the palette to the controls below item, so that they follow the
-    // desktop whatever the style's own palette is.
+    // The controls' palette: each role from the desktop's palette, active
+    // and inactive from the active group, disabled from the disabled one.
+    readonly property Palette controlPalette: Palette {}
     // Each control palette role with the system palette role it takes.
     readonly property var paletteRoles: ({
         alternateBase: "alternateBase", base: "base", button: "button", buttonText: "buttonText",
@@ -146,11 +147,20 @@ QtObject {
         text: "text", window: "window", windowText: "windowText",
         toolTipBase: "base", toolTipText: "text", link: "highlight", linkVisited: "highlight"
     })
-    function applyPalette(item) {
+    Component.onCompleted: {
         for (const [role, source] of Object.entries(paletteRoles)) {
-            item.palette[role] = Qt.binding(() => palette[source])
-            item.palette.disabled[role] = Qt.binding(() => disabledPalette[source])
+            controlPalette.active[role] = Qt.binding(() => palette[source])
+            controlPalette.inactive[role] = Qt.binding(() => palette[source])
+            controlPalette.disabled[role] = Qt.binding(() => disabledPalette[source])
         }
+    }
+    // Hands the palette to the controls below item, so that they follow the
+    // desktop whatever the style's own palette is. One assignment: each role
+    // set on its own would pass through the whole tree below item.
+    function applyPalette(item) {
+        const assign = () => { item.palette = controlPalette }
+        assign()
+        controlPalette.changed.connect(item, () => Qt.callLater(assign))
     }
 
     // The sources section and its drop zone.

@@ -5,9 +5,12 @@
 // for a QApplication.
 #undef QT_WIDGETS_LIB
 #include <QAccessible>
+#include <QQmlListReference>
+#include <QQmlProperty>
 #include <QSet>
 #include <QtTest>
 
+#include "DarkPalette.h"
 #include "OpenedUrls.h"
 #include "WindowRig.h"
 #include "gamedata/AppInfo.h"
@@ -94,6 +97,7 @@ private slots:
     void theLinksOpenTheirAddresses();
     void everyControlHasANameAndEveryTextIsReadable();
     void theKeyboardReachesTheLinksTheCheckAndPlay();
+    void controlsFollowAPaletteGivenWhileOpen();
 
 private:
     std::filesystem::path file(const char* name) const { return scratch_ / name; }
@@ -312,6 +316,29 @@ void MainWindowTest::theKeyboardReachesTheLinksTheCheckAndPlay()
     QTRY_VERIFY(std::filesystem::exists(file("record")));
     QVERIFY(readFile(file("record")).find("--game\nEM\n") != std::string::npos);
     QTRY_VERIFY_WITH_TIMEOUT(!rig.model->gameRunning(), 10000);
+}
+
+// A palette the desktop gives while the window is open reaches its
+// controls, enabled and disabled, in the window and in its menus.
+void MainWindowTest::controlsFollowAPaletteGivenWhileOpen()
+{
+    const QPalette before = QGuiApplication::palette();
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.menusMade());
+    QQuickItem* button = rig.findByName("Maintenance");
+    QVERIFY(button);
+    const QObject* menu = QQmlListReference(rig.window()->property("menuBar").value<QObject*>(), "menus").at(0);
+    const QPalette dark = darkPalette();
+    QVERIFY(dark.color(QPalette::Button) != before.color(QPalette::Button));
+
+    QGuiApplication::setPalette(dark);
+    QTRY_COMPARE(QQmlProperty::read(button, "palette.button").value<QColor>(), dark.color(QPalette::Button));
+    QCOMPARE(QQmlProperty::read(button, "palette.disabled.buttonText").value<QColor>(),
+             dark.color(QPalette::Disabled, QPalette::ButtonText));
+    QCOMPARE(QQmlProperty::read(menu, "palette.window").value<QColor>(), dark.color(QPalette::Window));
+    QGuiApplication::setPalette(before);
+    QTRY_COMPARE(QQmlProperty::read(button, "palette.button").value<QColor>(), before.color(QPalette::Button));
 }
 
 KORV_WINDOW_TEST_MAIN(MainWindowTest)

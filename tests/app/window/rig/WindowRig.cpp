@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QQmlEngine>
+#include <QQmlListReference>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
@@ -69,6 +70,21 @@ bool WindowRig::open()
     window_ = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
     // The line checks once the event loop runs: it asks the rig's feed.
     return window_ && useUpdates(updates) && QTest::qWaitForWindowExposed(window_);
+}
+
+bool WindowRig::menusMade() const
+{
+    const QQmlListReference menus(window_->property("menuBar").value<QObject*>(), "menus");
+    const bool made = QTest::qWaitFor([&] {
+        for (qsizetype index = 0; index < menus.count(); ++index) {
+            if (!menus.at(index))
+                return false;
+        }
+        return menus.count() > 0;
+    });
+    if (!made)
+        qWarning("the window's menus were not made");
+    return made;
 }
 
 AppUpdateModel* WindowRig::useUpdates(const AppUpdateModel::Options& options)

@@ -27,6 +27,9 @@ public:
 
     // Loads the window; false (with a warning) when it does not load.
     bool open();
+    // Waits until the window's menus are made, just after its first frame;
+    // false (with a warning) when they are not.
+    bool menusMade() const;
     // Gives the update line a model over options and waits until its check
     // has ended; false when it has not ended in time.
     bool checkUpdates(const AppUpdateModel::Options& options);

@@ -94,6 +94,8 @@ QQuickWindow* openAbout(WindowRig& rig)
 // Opens a menu from the keyboard and waits for one of its items.
 QQuickItem* openMenu(WindowRig& rig, Qt::Key mnemonic, const QString& item)
 {
+    if (!rig.menusMade())
+        return nullptr;
     QTest::keyClick(rig.window(), mnemonic, Qt::AltModifier);
     QQuickItem* found = nullptr;
     if (!QTest::qWaitFor([&] { return (found = rig.findByName(item)) != nullptr; }))
@@ -124,6 +126,7 @@ void SceneTest::menusHoldTheCommandsAndOneAbout()
     WindowRig rig;
     QVERIFY(openActive(rig));
     const QList<QPair<QString, QStringList>> expected{{"File", {addGameFiles, "Quit"}}, {"Help", {about}}};
+    QVERIFY(rig.menusMade());
     QCOMPARE(menus(rig.window()), expected);
     QVERIFY(openMenu(rig, Qt::Key_F, addGameFiles));
     QVERIFY(rig.findByName(QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText)));
@@ -176,6 +179,7 @@ void SceneTest::keyboardReachesTheCommands()
 {
     WindowRig rig;
     QVERIFY(openActive(rig));
+    QVERIFY(rig.menusMade());
     QTest::keyClick(rig.window(), Qt::Key_F10);
     QTRY_VERIFY(rig.findByName(addGameFiles));
     QTest::keyClick(rig.window(), Qt::Key_Down);
@@ -251,9 +255,11 @@ void SceneTest::aboutPanelHasItsSizeWhenItFirstShows()
 {
     WindowRig rig;
     QVERIFY(openActive(rig));
-    QQuickWindow* panel = aboutPanel(rig);
-    QVERIFY(panel && !panel->isVisible());
+    // Made when first asked for.
+    QVERIFY(!aboutPanel(rig));
     QVERIFY(QMetaObject::invokeMethod(rig.window(), "showAbout"));
+    QQuickWindow* panel = aboutPanel(rig);
+    QVERIFY(panel);
     const QSize shown = panel->size();
     QVERIFY(QTest::qWaitForWindowExposed(panel));
     QTest::qWait(100);  // frames after the first, in which pieces may still settle

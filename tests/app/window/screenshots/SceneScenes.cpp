@@ -11,6 +11,8 @@ namespace {
 // Opens a menu by its mnemonic and waits until the item is shown.
 bool openMenu(WindowRig& rig, Qt::Key mnemonic, const QString& item)
 {
+    if (!rig.menusMade())
+        return false;
     QTest::keyClick(rig.window(), mnemonic, Qt::AltModifier);
     return QTest::qWaitFor([&] { return rig.findByName(item) != nullptr; });
 }

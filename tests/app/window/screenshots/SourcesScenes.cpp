@@ -51,20 +51,35 @@ KORV_SCENE("sources-importing-long-name", [](WindowRig& rig) {
     return QTest::qWaitFor([&] { return rig.model->status() == "Copying " + longClassicName; }, 60000);
 });
 
-// Opened directly: the rig's application is a QGuiApplication, which Qt
-// Test's mouse clicks do not expect.
-static bool openPopup(const WindowRig& rig, const QString& name)
+// Opened as the button's click opens it: the rig's application is a
+// QGuiApplication, which Qt Test's mouse clicks do not expect.
+static bool openMaintenanceMenu(const WindowRig& rig)
 {
-    QObject* popup = findObject(rig, name);
-    return popup && QMetaObject::invokeMethod(popup, "open") &&
-           QTest::qWaitFor([&] { return popup->property("opened").toBool(); });
+    QObject* button = findObject(rig, QStringLiteral("maintenanceButton"));
+    return button && QMetaObject::invokeMethod(button, "clicked") && QTest::qWaitFor([&] {
+               const QObject* menu = findObject(rig, QStringLiteral("maintenanceMenu"));
+               return menu && menu->property("opened").toBool();
+           });
 }
 
-KORV_SCENE("sources-maintenance-menu",
-           [](WindowRig& rig) { return rig.refreshed() && openPopup(rig, QStringLiteral("maintenanceMenu")); });
+// Asked for as its menu entry asks: the menu closes, the confirmation opens.
+static bool openRemovalConfirmation(const WindowRig& rig)
+{
+    if (!openMaintenanceMenu(rig))
+        return false;
+    QQuickItem* entry = rig.findByName(QStringLiteral("Remove Copied Game Files…"));
+    QObject* menu = findObject(rig, QStringLiteral("maintenanceMenu"));
+    return entry && QMetaObject::invokeMethod(menu, "close") && QMetaObject::invokeMethod(entry, "triggered") &&
+           QTest::qWaitFor([&] {
+               const QObject* dialog = findObject(rig, QStringLiteral("removalConfirmation"));
+               return !menu->property("visible").toBool() && dialog && dialog->property("opened").toBool();
+           });
+}
+
+KORV_SCENE("sources-maintenance-menu", [](WindowRig& rig) { return rig.refreshed() && openMaintenanceMenu(rig); });
 
 KORV_SCENE("sources-removal-confirmation",
-           [](WindowRig& rig) { return rig.installGame() && openPopup(rig, QStringLiteral("removalConfirmation")); });
+           [](WindowRig& rig) { return rig.installGame() && openRemovalConfirmation(rig); });
 
 // A copy on a mounted drive, offered under the drop zone. The copy is gone
 // again once the offer is up, so that no later scene finds it.

@@ -86,11 +86,14 @@ QObject* findObject(const WindowRig& rig, const QString& name)
 bool chooseMaintenanceEntry(WindowRig& rig, const QString& entry)
 {
     QQuickItem* button = rig.findByName(QStringLiteral("Maintenance"));
-    QObject* menu = findObject(rig, QStringLiteral("maintenanceMenu"));
-    if (!button || !menu || !button->isEnabled())
+    if (!button || !button->isEnabled())
         return false;
     click(rig.window(), button);
-    if (!QTest::qWaitFor([&] { return menu->property("opened").toBool(); }))
+    QObject* menu = nullptr;
+    if (!QTest::qWaitFor([&] {
+            menu = findObject(rig, QStringLiteral("maintenanceMenu"));
+            return menu && menu->property("opened").toBool();
+        }))
         return false;
     QQuickItem* item = rig.findByName(entry);
     if (!item || !item->isEnabled())

@@ -465,7 +465,9 @@ void SourcesWindowTest::controlsDisabledWhileTheGameRuns()
         for (const QString& name : controls)
             QVERIFY2(!rig.findByName(name)->isEnabled(), qPrintable(name));
         click(rig.window(), rig.findByName("Maintenance"));
-        QVERIFY(!findObject(rig, "maintenanceMenu")->property("visible").toBool());
+        // The menu is made when it first opens: none opens here.
+        const QObject* menu = findObject(rig, "maintenanceMenu");
+        QVERIFY(!menu || !menu->property("visible").toBool());
     }
     for (const QString& name : controls)
         QVERIFY2(rig.findByName(name)->isEnabled(), qPrintable(name));
@@ -476,8 +478,9 @@ void SourcesWindowTest::menuEntriesInOrder()
     WindowRig rig;
     QVERIFY(rig.open());
     QVERIFY(rig.refreshed());
-    QObject* menu = findObject(rig, "maintenanceMenu");
     click(rig.window(), rig.findByName("Maintenance"));
+    QObject* menu = findObject(rig, "maintenanceMenu");
+    QVERIFY(menu);
     QTRY_VERIFY(menu->property("opened").toBool());
 
     QStringList entries;
@@ -531,6 +534,7 @@ void SourcesWindowTest::menuReachedByKeyboard()
 
     QTest::keyClick(rig.window(), Qt::Key_Space);
     QObject* menu = findObject(rig, "maintenanceMenu");
+    QVERIFY(menu);
     QTRY_VERIFY(menu->property("opened").toBool());
     for (int entry = 0; entry < 4; ++entry)
         QTest::keyClick(rig.window(), Qt::Key_Down);
@@ -591,11 +595,15 @@ void SourcesWindowTest::removalCancelled()
     WindowRig rig;
     QVERIFY(rig.open());
     QVERIFY(rig.installGame());
-    QObject* dialog = findObject(rig, "removalConfirmation");
     const auto before = snapshot(Places::gameFolder());
 
+    // Made when first asked for, then the same one each time.
+    QObject* dialog = nullptr;
     for (int round = 0; round < 2; ++round) {
         QVERIFY(chooseMaintenanceEntry(rig, "Remove Copied Game Files…"));
+        QObject* shown = findObject(rig, "removalConfirmation");
+        QVERIFY(shown && (!dialog || shown == dialog));
+        dialog = shown;
         QTRY_VERIFY(dialog->property("opened").toBool());
         QVERIFY(rig.findByName("Remove the copied game files?"));
         QVERIFY(rig.findByName("Your own copy of the game and your saved games are not affected. You can set the game "
@@ -617,9 +625,9 @@ void SourcesWindowTest::removalConfirmed()
     WindowRig rig;
     QVERIFY(rig.open());
     QVERIFY(rig.installGame());
-    QObject* dialog = findObject(rig, "removalConfirmation");
-
     QVERIFY(chooseMaintenanceEntry(rig, "Remove Copied Game Files…"));
+    QObject* dialog = findObject(rig, "removalConfirmation");
+    QVERIFY(dialog);
     QTRY_VERIFY(dialog->property("opened").toBool());
     click(rig.window(), rig.findByName("Remove Game Files"));
 
