@@ -3,13 +3,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QFontMetricsF>
 #include <QQmlApplicationEngine>
-#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QUrl>
 
@@ -53,29 +49,6 @@ void giveIconAfterFirstFrame(QQuickWindow& window)
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
-// Makes the window: its QML types load on the engine's loader thread while
-// this thread sets up the fonts that the first frame lays out, work that
-// would otherwise wait for them. Null, with the errors told, when it fails.
-std::unique_ptr<QQuickWindow> makeWindow(QQmlEngine& engine, AppModel& model)
-{
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/KorrathLumivar/qml/Main.qml")),
-                            QQmlComponent::Asynchronous);
-    QFontMetricsF(QGuiApplication::font()).height();
-    if (component.isLoading()) {
-        QEventLoop loaded;
-        QObject::connect(&component, &QQmlComponent::statusChanged, &loaded, &QEventLoop::quit);
-        loaded.exec();
-    }
-    std::unique_ptr<QObject> made(component.isReady() ? component.createWithInitialProperties(
-                                                            {{QStringLiteral("model"), QVariant::fromValue(&model)}})
-                                                      : nullptr);
-    if (!made) {
-        std::fprintf(stderr, "The window could not be made: %s\n", qPrintable(component.errorString()));
-        return nullptr;
-    }
-    return std::unique_ptr<QQuickWindow>(qobject_cast<QQuickWindow*>(made.release()));
-}
-
 int runScene(int argc, char** argv, std::shared_ptr<Background> background)
 {
     Places::useSettings(std::make_shared<QtSettingsStore>());
@@ -94,7 +67,9 @@ int runScene(int argc, char** argv, std::shared_ptr<Background> background)
     AppModel model(std::move(services));
     QQmlApplicationEngine engine;
     registerQmlModule(engine);
-    const std::unique_ptr<QQuickWindow> window = makeWindow(engine, model);
+    engine.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}});
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/KorrathLumivar/qml/Main.qml")));
+    auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!window)
         return 1;
     giveIconAfterFirstFrame(*window);
