@@ -27,8 +27,6 @@ MenuBarItem {
     }
 
     function makeMenu() {
-        if (menu)
-            return
         menu = Qt.createComponent(source).createObject(title, properties)
         // The bar follows the closing of the menus its titles have when they
         // join it: this title joins it again, now with its menu.

@@ -119,6 +119,17 @@ bool WindowRig::checkUpdates(const AppUpdateModel::Options& options)
     return QTest::qWaitFor([updates] { return updates->status() != AppUpdateModel::Status::Checking; }, 10000);
 }
 
+QQuickItem* WindowRig::openMenu(Qt::Key mnemonic, const QString& item) const
+{
+    if (!menusMade())
+        return nullptr;
+    QTest::keyClick(window_, mnemonic, Qt::AltModifier);
+    QQuickItem* found = nullptr;
+    if (!QTest::qWaitFor([&] { return (found = findByName(item)) != nullptr; }))
+        qWarning("the menu did not show %s", qPrintable(item));
+    return found;
+}
+
 QQuickItem* WindowRig::findByName(const QString& name) const { return findByName(window_, name); }
 
 QQuickItem* WindowRig::findByName(QQuickWindow* window, const QString& name)

@@ -30,6 +30,9 @@ public:
     // Waits until the window's menus are made, just after its first frame;
     // false (with a warning) when they are not.
     bool menusMade() const;
+    // Opens a menu by its title's mnemonic (Alt+mnemonic) and waits until
+    // item shows in it; the item, or null (with a warning).
+    QQuickItem* openMenu(Qt::Key mnemonic, const QString& item) const;
     // Gives the update line a model over options and waits until its check
     // has ended; false when it has not ended in time.
     bool checkUpdates(const AppUpdateModel::Options& options);

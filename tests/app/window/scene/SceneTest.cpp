@@ -91,18 +91,6 @@ QQuickWindow* openAbout(WindowRig& rig)
     return panel && QTest::qWaitForWindowExposed(panel) ? panel : nullptr;
 }
 
-// Opens a menu from the keyboard and waits for one of its items.
-QQuickItem* openMenu(WindowRig& rig, Qt::Key mnemonic, const QString& item)
-{
-    if (!rig.menusMade())
-        return nullptr;
-    QTest::keyClick(rig.window(), mnemonic, Qt::AltModifier);
-    QQuickItem* found = nullptr;
-    if (!QTest::qWaitFor([&] { return (found = rig.findByName(item)) != nullptr; }))
-        qWarning("the menu did not show %s", qPrintable(item));
-    return found;
-}
-
 }  // namespace
 
 class SceneTest : public QObject {
@@ -128,7 +116,7 @@ void SceneTest::menusHoldTheCommandsAndOneAbout()
     const QList<QPair<QString, QStringList>> expected{{"File", {addGameFiles, "Quit"}}, {"Help", {about}}};
     QVERIFY(rig.menusMade());
     QCOMPARE(menus(rig.window()), expected);
-    QVERIFY(openMenu(rig, Qt::Key_F, addGameFiles));
+    QVERIFY(rig.openMenu(Qt::Key_F, addGameFiles));
     QVERIFY(rig.findByName(QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText)));
 }
 
@@ -163,7 +151,7 @@ void SceneTest::openShortcutAsksForAFolderOnlyWhenIdle()
     QTest::keySequence(rig.window(), QKeySequence::Open);
     QCOMPARE(rig.dialog->asked.size(), asked);
     // The command is offered whatever the state: the model decides.
-    QQuickItem* item = openMenu(rig, Qt::Key_F, addGameFiles);
+    QQuickItem* item = rig.openMenu(Qt::Key_F, addGameFiles);
     QVERIFY(item && item->isEnabled());
 
     // The work ends before its fixtures go.
@@ -186,7 +174,7 @@ void SceneTest::keyboardReachesTheCommands()
     QTest::keyClick(rig.window(), Qt::Key_Return);
     QCOMPARE(rig.dialog->asked.size(), 1);
 
-    QVERIFY(openMenu(rig, Qt::Key_H, about));
+    QVERIFY(rig.openMenu(Qt::Key_H, about));
     QTest::keyClick(rig.window(), Qt::Key_Down);
     QTest::keyClick(rig.window(), Qt::Key_Return);
     QVERIFY(aboutPanel(rig));

@@ -6,25 +6,12 @@
 
 using namespace korv::test;
 
-namespace {
-
-// Opens a menu by its mnemonic and waits until the item is shown.
-bool openMenu(WindowRig& rig, Qt::Key mnemonic, const QString& item)
-{
-    if (!rig.menusMade())
-        return false;
-    QTest::keyClick(rig.window(), mnemonic, Qt::AltModifier);
-    return QTest::qWaitFor([&] { return rig.findByName(item) != nullptr; });
-}
-
-}  // namespace
-
 KORV_SCENE("file-menu", [](WindowRig& rig) {
-    return rig.refreshed() && openMenu(rig, Qt::Key_F, QStringLiteral("Add Game Files…"));
+    return rig.refreshed() && rig.openMenu(Qt::Key_F, QStringLiteral("Add Game Files…"));
 });
 
 KORV_SCENE("help-menu", [](WindowRig& rig) {
-    return rig.refreshed() && openMenu(rig, Qt::Key_H, QStringLiteral("About Korrath Lumivar for Mac"));
+    return rig.refreshed() && rig.openMenu(Qt::Key_H, QStringLiteral("About Korrath Lumivar for Mac"));
 });
 
 KORV_SCENE("about-panel", [](WindowRig& rig) {
