@@ -1,0 +1,51 @@
+// The bundled icon font, cut down at build time, still draws every glyph of
+// the icon table: a glyph left out would show as an empty box.
+#include <QFile>
+#include <QPainterPath>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QRawFont>
+#include <QtTest>
+
+#include <memory>
+
+#include "QmlModule.h"
+#include "WindowRig.h"
+
+using namespace korv;
+
+class IconFontTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyGlyphOfTheTableHasAnOutline();
+};
+
+void IconFontTest::everyGlyphOfTheTableHasAnOutline()
+{
+    QQmlEngine engine;
+    registerQmlModule(engine);
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nimport KorrathLumivar\nQtObject { readonly property var glyphs: Icons.glyphs }",
+                      QUrl());
+    const std::unique_ptr<QObject> table(component.create());
+    QVERIFY2(table, qPrintable(component.errorString()));
+    const QVariantMap glyphs = table->property("glyphs").toMap();
+    QVERIFY(glyphs.size() >= 11);
+
+    QFile file(":/KorrathLumivar/fonts/MaterialIcons-Regular.ttf");
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
+    const QRawFont font(file.readAll(), 24);
+    QVERIFY(font.isValid());
+    QCOMPARE(font.familyName(), QString("Material Icons"));
+    for (auto it = glyphs.cbegin(); it != glyphs.cend(); ++it) {
+        const QString character = it.value().toString();
+        QCOMPARE(character.size(), 1);
+        QVERIFY2(font.supportsCharacter(character.at(0)), qPrintable(it.key()));
+        const QList<quint32> indexes = font.glyphIndexesForString(character);
+        QVERIFY2(!font.pathForGlyph(indexes.value(0)).isEmpty(), qPrintable(it.key()));
+    }
+}
+
+KORV_WINDOW_TEST_MAIN(IconFontTest)
+#include "IconFontTest.moc"
