@@ -1,10 +1,10 @@
 #include "update/AppUpdateModel.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QProcess>
 
+#include "FilePaths.h"
 #include "gamedata/AppInfo.h"
+#include "system/Bundle.h"
 #include "update/DownloadAddress.h"
 
 namespace korv {
@@ -12,16 +12,22 @@ namespace korv {
 AppUpdateModel::Options AppUpdateModel::defaultOptions()
 {
     return {.feed = QUrl(QString::fromStdString(AppRelease::feedAddress(KORV_FEED_HOST))),
-            .runningVersion = AppInfo::version()};
+            .runningVersion = AppInfo::version(),
+            .fetcher = pathText(Bundle::root() / "Contents" / "MacOS" / KORV_FEED_FETCH_NAME)};
 }
 
 AppUpdateModel::AppUpdateModel(QObject* parent) : AppUpdateModel(defaultOptions(), parent) {}
 
-AppUpdateModel::AppUpdateModel(Options options, QObject* parent)
-    : QObject(parent), options_(std::move(options)), network_(new QNetworkAccessManager(this))
+AppUpdateModel::AppUpdateModel(Options options, QObject* parent) : QObject(parent), options_(std::move(options))
 {
     deadline_.setSingleShot(true);
-    connect(&deadline_, &QTimer::timeout, this, [this] { reply_->abort(); });
+    connect(&deadline_, &QTimer::timeout, this, [this] { fetch_->kill(); });
+}
+
+AppUpdateModel::~AppUpdateModel()
+{
+    if (fetch_)
+        endFetch();
 }
 
 QString AppUpdateModel::availableVersion() const
@@ -40,50 +46,47 @@ void AppUpdateModel::check()
         return;
     setStatus(Status::Checking);
 
-    QNetworkRequest request(options_.feed);
-    request.setRawHeader("Accept", "application/json");
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    reply_ = network_->get(request);
-    connect(reply_, &QNetworkReply::readyRead, this, &AppUpdateModel::readArrived);
-    connect(reply_, &QNetworkReply::finished, this, &AppUpdateModel::finish);
+    QStringList arguments;
+    if (!options_.authority.isEmpty())
+        arguments << QStringLiteral("--authority") << options_.authority;
+    arguments << QStringLiteral("--") << options_.feed.toString(QUrl::FullyEncoded)
+              << QString::number(options_.deadline.count());
+    fetch_ = new QProcess(this);
+    fetch_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    connect(fetch_, &QProcess::finished, this, &AppUpdateModel::finish);
+    connect(fetch_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            qWarning("The release feed could not be read: %s", qPrintable(fetch_->errorString()));
+            endFetch();
+            setStatus(Status::Unavailable);
+        }
+    });
     deadline_.start(options_.deadline);
+    fetch_->start(options_.fetcher, arguments, QIODevice::ReadOnly);
 }
-
-void AppUpdateModel::readArrived()
-{
-    readBody();
-    if (body_.size() > maximumFeedSize)
-        reply_->abort();
-}
-
-void AppUpdateModel::readBody() { body_ += reply_->read(maximumFeedSize + 1 - body_.size()); }
 
 void AppUpdateModel::finish()
 {
-    deadline_.stop();
-    const std::optional<QByteArray> document = deliveredDocument();
-    reply_->deleteLater();
-    reply_ = nullptr;
-    body_.clear();
-    if (document)
-        judge(*document);
+    const bool delivered = fetch_->exitStatus() == QProcess::NormalExit && fetch_->exitCode() == 0;
+    const QByteArray document = fetch_->readAllStandardOutput();
+    endFetch();
+    if (delivered && document.size() <= maximumFeedSize)
+        judge(document);
     else
         setStatus(Status::Unavailable);
 }
 
-std::optional<QByteArray> AppUpdateModel::deliveredDocument()
+// Stops the deadline and the fetch program, whatever it is doing.
+void AppUpdateModel::endFetch()
 {
-    if (reply_->error() != QNetworkReply::NoError)
-        return std::nullopt;
-    if (reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
-        return std::nullopt;
-    if (reply_->url().scheme() != QLatin1String("https"))
-        return std::nullopt;
-    readBody();
-    if (body_.size() > maximumFeedSize)
-        return std::nullopt;
-    return body_;
+    deadline_.stop();
+    fetch_->disconnect(this);
+    if (fetch_->state() != QProcess::NotRunning) {
+        fetch_->kill();
+        fetch_->waitForFinished();
+    }
+    fetch_->deleteLater();
+    fetch_ = nullptr;
 }
 
 void AppUpdateModel::judge(const QByteArray& document)

@@ -11,14 +11,15 @@
 
 #include "update/AppRelease.h"
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class QProcess;
 
 namespace korv {
 
 // Asks the release feed whether a newer release than the running program
 // exists. Lives on the main thread; its one output is status, which views
 // read (with the release's version and address while it is Available).
+// The feed is fetched by a program of its own (feed-fetch), so that the
+// network's TLS library never loads into the window's process.
 class AppUpdateModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -34,11 +35,14 @@ public:
         QUrl feed;                                  // the feed's address
         std::string runningVersion;                 // the running program's version
         std::chrono::milliseconds deadline{15000};  // for the whole request
+        QString fetcher;                            // the feed-fetch program
+        QString authority;                          // a further trusted authority's file (a test's server)
     };
     static Options defaultOptions();
 
     explicit AppUpdateModel(QObject* parent = nullptr);
     AppUpdateModel(Options options, QObject* parent = nullptr);
+    ~AppUpdateModel() override;
 
     Status status() const { return status_; }
     // The release on offer while the status is Available.
@@ -49,25 +53,22 @@ public:
     // Starts a check unless one is running; returns at once.
     Q_INVOKABLE void check();
 
-    // The longest feed document read; a longer answer is abandoned.
+    // The longest feed document read; a longer answer is abandoned (by the
+    // fetch program too).
     static constexpr qint64 maximumFeedSize = 65536;
 
 signals:
     void statusChanged();
 
 private:
-    void readArrived();
-    void readBody();
     void finish();
-    std::optional<QByteArray> deliveredDocument();
+    void endFetch();
     void judge(const QByteArray& document);
     void setStatus(Status status, std::optional<AppRelease> release = std::nullopt);
 
     Options options_;
-    QNetworkAccessManager* network_;  // a child, so that its replies never call back into a model being destroyed
     QTimer deadline_;
-    QNetworkReply* reply_ = nullptr;
-    QByteArray body_;
+    QProcess* fetch_ = nullptr;  // the running fetch program
     Status status_ = Status::Idle;
     std::optional<AppRelease> release_;
 };

@@ -2,7 +2,6 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSignalSpy>
-#include <QSslConfiguration>
 #include <QTest>
 
 #include <memory>
@@ -68,7 +67,11 @@ private:
 
     AppUpdateModel::Options optionsFor(const QUrl& feed, std::chrono::milliseconds deadline = 15s) const
     {
-        return {.feed = feed, .runningVersion = "1.2.0", .deadline = deadline};
+        return {.feed = feed,
+                .runningVersion = "1.2.0",
+                .deadline = deadline,
+                .fetcher = KORV_FEED_FETCH_PROGRAM,
+                .authority = certificates_.authorityFile};
     }
 
     // The status a model running 1.2.0 ends with after checking the server's
@@ -86,10 +89,6 @@ private slots:
     {
         folder_ = std::make_unique<korv::test::TempDir>();
         certificates_ = korv::test::makeTestCertificates(folder_->path());
-        // The test's authority is trusted by this process only.
-        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-        configuration.addCaCertificate(certificates_.authority);
-        QSslConfiguration::setDefaultConfiguration(configuration);
     }
 
     void defaultsFollowTheBuild()
@@ -259,6 +258,22 @@ private slots:
         model.check();
         QVERIFY(waitForOutcome(model, 3s));
         QCOMPARE(model.status(), Status::Unavailable);
+    }
+
+    // The fetch program missing from the bundle: the check ends, it does not hang.
+    void withoutItsFetchProgramTheCheckEnds()
+    {
+        FeedServer server(certificates_.trusted);
+        server.answer(feedPath, ok(feed("1.10.0")));
+        AppUpdateModel::Options options = optionsFor(server.url(feedPath));
+        options.fetcher = QString::fromStdString((folder_->path() / "no-such-program").string());
+        AppUpdateModel model(options);
+        QSignalSpy changes(&model, &AppUpdateModel::statusChanged);
+        model.check();
+        QVERIFY(waitForOutcome(model, 3s));
+        QCOMPARE(model.status(), Status::Unavailable);
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(server.requests().size(), 0);
     }
 
     void anUntrustedCertificateIsRefused()

@@ -58,7 +58,7 @@ TestCertificates makeTestCertificates(const std::filesystem::path& folder)
     openssl(QStringList{"req", "-x509"} + newKey +
             QStringList{"-keyout", at("stranger.key"), "-out", at("stranger.crt"), "-days", "2", "-subj",
                         "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
-    return {QSslCertificate(contentOf(at("ca.crt"))), identityFrom(folder, "server.crt", "server.key"),
+    return {QSslCertificate(contentOf(at("ca.crt"))), at("ca.crt"), identityFrom(folder, "server.crt", "server.key"),
             identityFrom(folder, "stranger.crt", "stranger.key")};
 }
 

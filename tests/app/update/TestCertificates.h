@@ -16,6 +16,7 @@ struct ServerIdentity {
 // Certificates made for one test run, all for the address 127.0.0.1.
 struct TestCertificates {
     QSslCertificate authority;  // the test's own certificate authority
+    QString authorityFile;      // the same, as a PEM file
     ServerIdentity trusted;     // signed by the authority
     ServerIdentity stranger;    // signed by itself, trusted by nobody
 };

@@ -6,7 +6,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSslConfiguration>
 #include <QtTest>
 
 #include <memory>
@@ -25,6 +24,7 @@ Q_DECLARE_METATYPE(korv::test::Answer)
 namespace {
 
 const QString feedPath = "/feed.json";
+QString authorityFile;  // the test's certificate authority, made once for the run
 
 Answer release(const char* version)
 {
@@ -73,7 +73,12 @@ struct Line {
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport KorrathLumivar\nUpdateStatusView {}", QUrl());
         item.reset(qobject_cast<QQuickItem*>(component.create()));
-        updates = new AppUpdateModel({.feed = feed, .runningVersion = "1.2.0", .deadline = deadline}, item.get());
+        updates = new AppUpdateModel({.feed = feed,
+                                      .runningVersion = "1.2.0",
+                                      .deadline = deadline,
+                                      .fetcher = KORV_FEED_FETCH_PROGRAM,
+                                      .authority = authorityFile},
+                                     item.get());
         item->setProperty("updates", QVariant::fromValue(updates));
         item->setParentItem(window.contentItem());
         window.resize(400, 60);
@@ -132,9 +137,7 @@ void UpdateStatusViewTest::initTestCase()
 {
     folder_ = std::make_unique<TempDir>();
     certificates_ = makeTestCertificates(folder_->path());
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.addCaCertificate(certificates_.authority);
-    QSslConfiguration::setDefaultConfiguration(configuration);
+    authorityFile = certificates_.authorityFile;
 }
 
 void UpdateStatusViewTest::showsTheOutcome_data()

@@ -51,7 +51,8 @@ public:
     // What the window's update line asks when it opens: by default an
     // address on this machine that refuses at once, so no test reaches out.
     AppUpdateModel::Options updates{.feed = QUrl(QStringLiteral("https://127.0.0.1:1/feed.json")),
-                                    .runningVersion = "1.2.0"};
+                                    .runningVersion = "1.2.0",
+                                    .fetcher = KORV_FEED_FETCH_PROGRAM};
 
 private:
     AppUpdateModel* useUpdates(const AppUpdateModel::Options& options);

@@ -16,7 +16,6 @@
 #include <QPalette>
 #include <QProcess>
 #include <QQuickItem>
-#include <QSslConfiguration>
 #include <QtTest>
 
 #include <memory>
@@ -35,6 +34,7 @@ const QSize idealSize(620, 640);
 const QSize minimumSize(560, 580);
 
 std::unique_ptr<FeedServer> feedServer;
+QString authorityFile;  // the authority that signed the feed server's certificate
 
 bool scrollsVertically(const QQuickItem* item)
 {
@@ -104,7 +104,10 @@ bool render(const Scene& scene, QSize size, const QString& paletteName, const QD
 
 korv::AppUpdateModel::Options feed(const QString& path)
 {
-    return {.feed = feedServer->url(path), .runningVersion = "1.2.0"};
+    return {.feed = feedServer->url(path),
+            .runningVersion = "1.2.0",
+            .fetcher = KORV_FEED_FETCH_PROGRAM,
+            .authority = authorityFile};
 }
 
 }  // namespace
@@ -141,9 +144,7 @@ bool renderScenes(const QString& paletteName, const QDir& folder)
 {
     TempDir certificateFolder;
     const TestCertificates certificates = makeTestCertificates(certificateFolder.path());
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.addCaCertificate(certificates.authority);
-    QSslConfiguration::setDefaultConfiguration(configuration);
+    authorityFile = certificates.authorityFile;
     feedServer = std::make_unique<FeedServer>(certificates.trusted);
     const QByteArray release = R"({"version": "%1", "downloadURL": "https://example.org/KL.dmg",)"
                                R"( "intelDownloadURL": "https://example.org/KL-intel.dmg"})";
