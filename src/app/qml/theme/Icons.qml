@@ -7,10 +7,8 @@ import QtQuick
 // in a circle and the empty ring stand for them. Its circled down arrow is
 // only drawn outlined, so the filled download glyph stands for the filled one.
 QtObject {
-    readonly property string family: font.status === FontLoader.Ready ? font.name : ""
-    readonly property FontLoader font: FontLoader {
-        source: "qrc:/KorrathLumivar/fonts/MaterialIcons-Regular.ttf"
-    }
+    // Added to the application's fonts with the module (registerQmlModule).
+    readonly property string family: "Material Icons"
 
     readonly property var glyphs: ({
         "checkmark.circle.fill": "\ue86c",             // check_circle

@@ -1,6 +1,9 @@
 // The bundled icon font, cut down at build time, still draws every glyph of
-// the icon table: a glyph left out would show as an empty box.
+// the icon table (a glyph left out would show as an empty box), and the
+// views' module adds it to the application's fonts (the same family may be
+// installed on the system too, as on the build machine).
 #include <QFile>
+#include <QFontDatabase>
 #include <QPainterPath>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -18,8 +21,19 @@ class IconFontTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void theModuleAddsTheBundledFont();
     void everyGlyphOfTheTableHasAnOutline();
 };
+
+void IconFontTest::theModuleAddsTheBundledFont()
+{
+    QQmlEngine engine;
+    registerQmlModule(engine);
+    QStringList added;
+    for (int id = 0; id < 8; ++id)
+        added += QFontDatabase::applicationFontFamilies(id);
+    QCOMPARE(added, QStringList{"Material Icons"});
+}
 
 void IconFontTest::everyGlyphOfTheTableHasAnOutline()
 {

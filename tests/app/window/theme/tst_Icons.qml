@@ -16,9 +16,4 @@ TestCase {
     function test_everyNameHasAGlyph(data) {
         compare(Icons.glyph(data.name).length, 1)
     }
-
-    function test_theFontLoads() {
-        tryCompare(Icons.font, "status", FontLoader.Ready)
-        compare(Icons.family, "Material Icons")
-    }
 }
