@@ -20,7 +20,7 @@ void registerQmlModule(QQmlEngine& engine)
     static const bool processReady = [] {
         if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
             QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        if (QFontDatabase::addApplicationFont(QStringLiteral(":/KorrathLumivar/fonts/MaterialIcons-Regular.ttf")) < 0)
+        if (QFontDatabase::addApplicationFont(QStringLiteral(":/KorrathLumivar/fonts/Icons.ttf")) < 0)
             qWarning("The icon font could not be added: the window's icons will be missing.");
         return true;
     }();

@@ -3,9 +3,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include <QApplication>
-#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QUrl>
 
@@ -65,13 +67,21 @@ int runScene(int argc, char** argv, std::shared_ptr<Background> background)
     // The scene's one model, made as the scene is built; it outlives the
     // engine that shows it.
     AppModel model(std::move(services));
-    QQmlApplicationEngine engine;
+    // A plain engine: an application engine's file selectors and translation
+    // lookups, which the views do not use, probe the resources for each file
+    // the window loads. Qt.quit() and Qt.exit() end the program as there.
+    QQmlEngine engine;
     registerQmlModule(engine);
-    engine.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}});
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/KorrathLumivar/qml/Main.qml")));
-    auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    if (!window)
+    QObject::connect(&engine, &QQmlEngine::quit, &application, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&engine, &QQmlEngine::exit, &application, &QCoreApplication::exit, Qt::QueuedConnection);
+    QQmlComponent scene(&engine, QUrl(QStringLiteral("qrc:/qt/qml/KorrathLumivar/qml/Main.qml")));
+    const std::unique_ptr<QObject> root(
+        scene.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}}));
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    if (!window) {
+        qWarning("%s", qPrintable(scene.errorString()));
         return 1;
+    }
     giveIconAfterFirstFrame(*window);
     LauncherProgress launcher(AppIdentity::desktopId());
     DesktopNotifications notifications(AppIdentity::displayName(), AppIdentity::desktopId(),

@@ -7,8 +7,9 @@ import QtQuick
 // in a circle and the empty ring stand for them. Its circled down arrow is
 // only drawn outlined, so the filled download glyph stands for the filled one.
 QtObject {
-    // Added to the application's fonts with the module (registerQmlModule).
-    readonly property string family: "Material Icons"
+    // The bundled font's own family (the build names it from here), added
+    // to the application's fonts with the module (registerQmlModule).
+    readonly property string family: "Korrath Lumivar Icons"
 
     readonly property var glyphs: ({
         "checkmark.circle.fill": "\ue86c",             // check_circle

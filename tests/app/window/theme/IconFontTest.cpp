@@ -1,7 +1,6 @@
 // The bundled icon font, cut down at build time, still draws every glyph of
-// the icon table (a glyph left out would show as an empty box), and the
-// views' module adds it to the application's fonts (the same family may be
-// installed on the system too, as on the build machine).
+// the icon table (a glyph left out would show as an empty box), under a
+// family of its own that the views' module adds to the application's fonts.
 #include <QFile>
 #include <QFontDatabase>
 #include <QPainterPath>
@@ -32,7 +31,7 @@ void IconFontTest::theModuleAddsTheBundledFont()
     QStringList added;
     for (int id = 0; id < 8; ++id)
         added += QFontDatabase::applicationFontFamilies(id);
-    QCOMPARE(added, QStringList{"Material Icons"});
+    QCOMPARE(added, QStringList{"Korrath Lumivar Icons"});
 }
 
 void IconFontTest::everyGlyphOfTheTableHasAnOutline()
@@ -47,11 +46,11 @@ void IconFontTest::everyGlyphOfTheTableHasAnOutline()
     const QVariantMap glyphs = table->property("glyphs").toMap();
     QVERIFY(glyphs.size() >= 11);
 
-    QFile file(":/KorrathLumivar/fonts/MaterialIcons-Regular.ttf");
+    QFile file(":/KorrathLumivar/fonts/Icons.ttf");
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
     const QRawFont font(file.readAll(), 24);
     QVERIFY(font.isValid());
-    QCOMPARE(font.familyName(), QString("Material Icons"));
+    QCOMPARE(font.familyName(), QString("Korrath Lumivar Icons"));
     for (auto it = glyphs.cbegin(); it != glyphs.cend(); ++it) {
         const QString character = it.value().toString();
         QCOMPARE(character.size(), 1);
