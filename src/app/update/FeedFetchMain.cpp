@@ -104,7 +104,10 @@ private:
 // OpenSSL 3.0 sometimes loses the random generators of Qt's network thread
 // when that thread ends just before the program does: the library's leak,
 // which LeakSanitizer would otherwise turn into a failed fetch.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libcrypto.so\n"; }
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libcrypto.so\n";
+}
 #endif
 
 int main(int argc, char** argv)
