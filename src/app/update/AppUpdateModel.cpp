@@ -70,7 +70,7 @@ void AppUpdateModel::finish()
     const bool delivered = fetch_->exitStatus() == QProcess::NormalExit && fetch_->exitCode() == 0;
     const QByteArray document = fetch_->readAllStandardOutput();
     endFetch();
-    if (delivered && document.size() <= maximumFeedSize)
+    if (delivered && document.size() <= AppRelease::maximumFeedSize)
         judge(document);
     else
         setStatus(Status::Unavailable);

@@ -53,10 +53,6 @@ public:
     // Starts a check unless one is running; returns at once.
     Q_INVOKABLE void check();
 
-    // The longest feed document read; a longer answer is abandoned (by the
-    // fetch program too).
-    static constexpr qint64 maximumFeedSize = 65536;
-
 signals:
     void statusChanged();
 

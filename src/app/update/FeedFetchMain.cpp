@@ -19,9 +19,11 @@
 
 #include <cstdio>
 
+#include "update/AppRelease.h"
+
 namespace {
 
-constexpr qint64 maximumFeedSize = 65536;
+constexpr qint64 maximumFeedSize = korv::AppRelease::maximumFeedSize;
 
 // One GET of the feed, read as it arrives and abandoned past the size limit
 // or the deadline.

@@ -41,6 +41,9 @@ struct AppRelease {
     // The https address of the feed on the given host.
     static std::string feedAddress(std::string_view host);
 
+    // The longest feed document read; a longer answer is abandoned.
+    static constexpr long long maximumFeedSize = 65536;
+
     // True when this release is newer than the running program's version.
     bool isNewerThan(const Components& running) const { return running < components; }
 
