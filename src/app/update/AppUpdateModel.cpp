@@ -67,10 +67,12 @@ void AppUpdateModel::check()
 
 void AppUpdateModel::finish()
 {
+    // The fetch program ends with 0 only for a whole document within the
+    // feed's size limit.
     const bool delivered = fetch_->exitStatus() == QProcess::NormalExit && fetch_->exitCode() == 0;
     const QByteArray document = fetch_->readAllStandardOutput();
     endFetch();
-    if (delivered && document.size() <= AppRelease::maximumFeedSize)
+    if (delivered)
         judge(document);
     else
         setStatus(Status::Unavailable);

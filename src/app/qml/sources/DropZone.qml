@@ -175,8 +175,7 @@ Item {
                     onClicked: zone.steamRequested()
                     ToolTip.text: "Download your own copy from your Steam account, signing in with the Steam app on your phone"
                     ToolTip.visible: hovered
-                    // Qt 6.4's linter types Qt.styleHints as a plain QObject.
-                    ToolTip.delay: Qt.styleHints.mousePressAndHoldInterval // qmllint disable type
+                    ToolTip.delay: Theme.toolTipDelay
                     Accessible.description: ToolTip.text
                 }
             }
