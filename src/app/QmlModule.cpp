@@ -1,5 +1,7 @@
 #include "QmlModule.h"
 
+#include <mutex>
+
 #include <QFontDatabase>
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -11,22 +13,38 @@ namespace korv {
 
 void registerQmlModule(QQmlEngine& engine)
 {
+    registerQmlModuleTypes(engine);
+    addQmlModuleFonts();
+}
+
+void registerQmlModuleTypes(QQmlEngine& engine)
+{
     qml_register_types_KorrathLumivar();
-    // What the views need of the process, set once before the first engine
-    // loads: the desktop's own look (Fusion follows its palette) unless the
-    // user asked for another style; and the icon font, added before any text
-    // is laid out, since a font added later makes every text item lay itself
-    // out again and every font be loaded again.
-    static const bool processReady = [] {
+    // The desktop's own look (Fusion follows its palette) unless the user
+    // asked for another style; set once, before the first engine loads.
+    static const bool styleChosen = [] {
         if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
             QQuickStyle::setStyle(QStringLiteral("Fusion"));
-        if (QFontDatabase::addApplicationFont(QStringLiteral(":/KorrathLumivar/fonts/Icons.ttf")) < 0)
-            qWarning("The icon font could not be added: the window's icons will be missing.");
         return true;
     }();
-    Q_UNUSED(processReady);
+    Q_UNUSED(styleChosen);
     // Where the module's qmldir and files sit among the resources.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
+void addQmlModuleFonts()
+{
+    // Before any text is laid out: a font added later makes every text item
+    // lay itself out again and every font be loaded again. Qt's font
+    // database may be used from any thread.
+    static std::once_flag added;
+    std::call_once(added, [] {
+        if (QFontDatabase::addApplicationFont(QStringLiteral(":/KorrathLumivar/fonts/Icons.ttf")) < 0)
+            qWarning("The icon font could not be added: the window's icons will be missing.");
+        // Reads in the system's fonts too, which the first text would
+        // otherwise wait for.
+        QFontDatabase::families();
+    });
 }
 
 }  // namespace korv

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include <QApplication>
 #include <QQmlComponent>
@@ -57,6 +58,12 @@ int runScene(int argc, char** argv, std::shared_ptr<Background> background)
     // QApplication rather than QGuiApplication: the folder dialog is a widget.
     QApplication application(argc, argv);
     nameTheApplication();
+    // Adding the first font reads the system's whole font configuration. A
+    // thread of its own does it while this one claims the desktop, makes the
+    // model and waits for the engine to load the views: the loader hands work
+    // to this thread as it goes, so this thread stays free for it. The views
+    // need the fonts only once they are made.
+    std::jthread fontsAdded(addQmlModuleFonts);
     // A second start brings the first one's window to the front and leaves.
     SingleInstance instance(AppIdentity::desktopId());
     if (!instance.claim())
@@ -71,10 +78,11 @@ int runScene(int argc, char** argv, std::shared_ptr<Background> background)
     // lookups, which the views do not use, probe the resources for each file
     // the window loads. Qt.quit() and Qt.exit() end the program as there.
     QQmlEngine engine;
-    registerQmlModule(engine);
+    registerQmlModuleTypes(engine);
     QObject::connect(&engine, &QQmlEngine::quit, &application, &QCoreApplication::quit, Qt::QueuedConnection);
     QObject::connect(&engine, &QQmlEngine::exit, &application, &QCoreApplication::exit, Qt::QueuedConnection);
     QQmlComponent scene(&engine, QUrl(QStringLiteral("qrc:/qt/qml/KorrathLumivar/qml/Main.qml")));
+    fontsAdded.join();
     const std::unique_ptr<QObject> root(
         scene.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}}));
     auto* window = qobject_cast<QQuickWindow*>(root.get());
