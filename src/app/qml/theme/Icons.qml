@@ -8,7 +8,8 @@ import QtQuick
 // only drawn outlined, so the filled download glyph stands for the filled one.
 QtObject {
     // The bundled font's own family (the build names it from here), added
-    // to the application's fonts with the module (registerQmlModule).
+    // to the application's fonts before the views are made
+    // (addQmlModuleFonts).
     readonly property string family: "Korrath Lumivar Icons"
 
     readonly property var glyphs: ({
