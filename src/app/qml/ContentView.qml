@@ -59,12 +59,21 @@ Rectangle {
                     Layout.fillWidth: true
                     model: content.model
                 }
-                Banner {
+                // Made while there is a result to show: most starts have
+                // none. (This Qt's linter does not see this file's ids from
+                // inside a component; they are there.)
+                Loader {
                     Layout.fillWidth: true
-                    visible: content.model.message !== undefined
-                    error: visible && content.model.message.kind === Message.Error
-                    text: visible ? content.model.message.text : ""
-                    onCloseRequested: content.model.clearMessage()
+                    active: content.model.message !== undefined
+                    visible: active
+                    // qmllint disable unqualified
+                    sourceComponent: Banner {
+                        readonly property var message: content.model.message
+                        error: message !== undefined && message.kind === Message.Error
+                        text: message !== undefined ? message.text : ""
+                        onCloseRequested: content.model.clearMessage()
+                    }
+                    // qmllint enable unqualified
                 }
                 SourcesSection {
                     Layout.fillWidth: true

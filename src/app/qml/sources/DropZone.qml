@@ -78,64 +78,71 @@ Item {
         }
     }
 
-    ColumnLayout {
-        objectName: "busyContent"
-        visible: zone.busy
+    // Made while something is being copied or moved: most starts never
+    // show it. (This Qt's linter does not see this file's ids from inside a
+    // component; they are there.)
+    Loader {
+        active: zone.busy
         anchors.verticalCenter: parent.verticalCenter
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.leftMargin: Theme.dropZoneBusyPadding
         anchors.rightMargin: Theme.dropZoneBusyPadding
-        spacing: Theme.dropZoneBusySpacing
+        // qmllint disable unqualified
+        sourceComponent: ColumnLayout {
+            objectName: "busyContent"
+            spacing: Theme.dropZoneBusySpacing
 
-        BusyIndicator {
-            objectName: "busySpinner"
-            visible: zone.progress === undefined
-            running: visible
-            Layout.alignment: Qt.AlignHCenter
-            Layout.preferredWidth: Theme.smallSpinner
-            Layout.preferredHeight: Theme.smallSpinner
-            Accessible.name: zone.status
-        }
-        ProgressBar {
-            id: bar
-            objectName: "busyBar"
-            visible: zone.progress !== undefined
-            from: 0
-            to: 1
-            value: visible ? zone.progress : 0
-            Layout.fillWidth: true
-            Accessible.name: zone.status
+            BusyIndicator {
+                objectName: "busySpinner"
+                visible: zone.progress === undefined
+                running: visible
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: Theme.smallSpinner
+                Layout.preferredHeight: Theme.smallSpinner
+                Accessible.name: zone.status
+            }
+            ProgressBar {
+                id: bar
+                objectName: "busyBar"
+                visible: zone.progress !== undefined
+                from: 0
+                to: 1
+                value: visible ? zone.progress : 0
+                Layout.fillWidth: true
+                Accessible.name: zone.status
 
-            // Only the known fraction is drawn (the spinner stands for an
-            // unknown one): the style's own bar loads a pattern for unknown
-            // fractions that Qt 6.4 never frees.
-            contentItem: Item {
-                implicitWidth: bar.background.implicitWidth
-                implicitHeight: bar.background.implicitHeight
+                // Only the known fraction is drawn (the spinner stands for an
+                // unknown one): the style's own bar loads a pattern for unknown
+                // fractions that Qt 6.4 never frees.
+                contentItem: Item {
+                    implicitWidth: bar.background.implicitWidth
+                    implicitHeight: bar.background.implicitHeight
 
-                Rectangle {
-                    width: bar.visualPosition * parent.width
-                    height: parent.height
-                    radius: Theme.progressRadius
-                    color: bar.palette.highlight
-                    border.color: Qt.darker(bar.palette.highlight, 1.4)
+                    Rectangle {
+                        width: bar.visualPosition * parent.width
+                        height: parent.height
+                        radius: Theme.progressRadius
+                        color: bar.palette.highlight
+                        border.color: Qt.darker(bar.palette.highlight, 1.4)
+                    }
                 }
             }
+            Label {
+                objectName: "busyStatus"
+                text: zone.status
+                font: Theme.callout
+                elide: Text.ElideMiddle
+                horizontalAlignment: Text.AlignHCenter
+                Layout.fillWidth: true
+            }
+            Button {
+                text: "Cancel"
+                Layout.alignment: Qt.AlignHCenter
+                onClicked: zone.cancelRequested()
+            }
         }
-        Label {
-            objectName: "busyStatus"
-            text: zone.status
-            font: Theme.callout
-            elide: Text.ElideMiddle
-            horizontalAlignment: Text.AlignHCenter
-            Layout.fillWidth: true
-        }
-        Button {
-            text: "Cancel"
-            Layout.alignment: Qt.AlignHCenter
-            onClicked: zone.cancelRequested()
-        }
+        // qmllint enable unqualified
     }
 
     Item {

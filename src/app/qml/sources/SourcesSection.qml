@@ -44,14 +44,21 @@ ColumnLayout {
         onDropped: files => section.model.add(files)
     }
     // A copy found on this computer that would add something; the model
-    // offers none while it is busy or when nothing would be added.
-    FoundCopyLine {
-        objectName: "foundCopyLine"
+    // offers none while it is busy or when nothing would be added. Made
+    // while there is one. (This Qt's linter does not see this file's ids
+    // from inside a component; they are there.)
+    Loader {
         Layout.fillWidth: true
-        visible: section.model.foundCopy !== ""
-        enabled: !section.model.gameRunning
-        path: section.model.foundCopy
-        onAddRequested: section.model.addFoundCopy()
+        active: section.model.foundCopy !== ""
+        visible: active
+        // qmllint disable unqualified
+        sourceComponent: FoundCopyLine {
+            objectName: "foundCopyLine"
+            enabled: !section.model.gameRunning
+            path: section.model.foundCopy
+            onAddRequested: section.model.addFoundCopy()
+        }
+        // qmllint enable unqualified
     }
     Label {
         text: "The files the two games need (about 16 GB with the lumivar videos: about 9.5 GB for Emberis and 6 GB more for Sylvane) are copied into "

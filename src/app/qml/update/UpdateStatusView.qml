@@ -21,13 +21,18 @@ RowLayout {
     Accessible.role: Accessible.Grouping
     Accessible.name: "Updates"
 
-    BusyIndicator {
-        visible: line.status === AppUpdateModel.Checking
-        running: visible
-        implicitWidth: Theme.miniIndicatorSize
-        implicitHeight: Theme.miniIndicatorSize
-        padding: 0
-        Accessible.ignored: true
+    // The spinner and the badge are made while they are shown: most
+    // starts show neither. (This Qt's linter does not see this file's ids
+    // from inside a component; they are there.)
+    Loader {
+        active: line.status === AppUpdateModel.Checking
+        visible: active
+        sourceComponent: BusyIndicator {
+            implicitWidth: Theme.miniIndicatorSize
+            implicitHeight: Theme.miniIndicatorSize
+            padding: 0
+            Accessible.ignored: true
+        }
     }
     Label {
         visible: line.status === AppUpdateModel.Checking
@@ -35,11 +40,16 @@ RowLayout {
         font: Theme.callout
         color: Theme.secondary
     }
-    UpdateAvailableBadge {
-        visible: line.status === AppUpdateModel.Available
-        version: line.updates.availableVersion
-        address: line.updates.downloadURL
-        onOpenRequested: Qt.openUrlExternally(address)
+    Loader {
+        active: line.status === AppUpdateModel.Available
+        visible: active
+        // qmllint disable unqualified
+        sourceComponent: UpdateAvailableBadge {
+            version: line.updates.availableVersion
+            address: line.updates.downloadURL
+            onOpenRequested: Qt.openUrlExternally(address)
+        }
+        // qmllint enable unqualified
     }
     LinkButton {
         visible: line.offersCheck

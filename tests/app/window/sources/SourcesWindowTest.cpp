@@ -644,8 +644,11 @@ void SourcesWindowTest::foundCopyOfferedAndAdded()
     QVERIFY(rig.open());
     QTRY_VERIFY(rig.findByName("Add This Copy"));
     QVERIFY(rig.findByName(offerFor(copy)));
-    QCOMPARE(find(rig, "foundCopyLine")->parentItem(), find(rig, "dropZone")->parentItem());
-    QVERIFY(find(rig, "foundCopyLine")->y() > find(rig, "dropZone")->y());
+    // In the sources section, below the drop zone.
+    const QQuickItem* line = find(rig, "foundCopyLine");
+    const QQuickItem* zone = find(rig, "dropZone");
+    QVERIFY(zone->parentItem()->isAncestorOf(line));
+    QVERIFY(line->mapToItem(zone->parentItem(), QPointF()).y() >= zone->y() + zone->height());
 
     click(rig.window(), rig.findByName("Add This Copy"));
     QVERIFY(rig.model->status());
