@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickStyle>
 
@@ -39,11 +41,16 @@ void addQmlModuleFonts()
     // database may be used from any thread.
     static std::once_flag added;
     std::call_once(added, [] {
-        if (QFontDatabase::addApplicationFont(QStringLiteral(":/KorrathLumivar/fonts/Icons.ttf")) < 0)
+        const int icons = QFontDatabase::addApplicationFont(QStringLiteral(":/KorrathLumivar/fonts/Icons.ttf"));
+        if (icons < 0)
             qWarning("The icon font could not be added: the window's icons will be missing.");
-        // Reads in the system's fonts too, which the first text would
-        // otherwise wait for.
-        QFontDatabase::families();
+        // Reads in the system's fonts too, and finds each family's fallback
+        // fonts, which the first text in it would otherwise wait for: both
+        // are kept for every thread.
+        QStringList families = QFontDatabase::applicationFontFamilies(icons);
+        families.prepend(QGuiApplication::font().family());
+        for (const QString& family : families)
+            QFontMetricsF(QFont(family)).height();
     });
 }
 
