@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include "FeedServer.h"
@@ -48,6 +49,17 @@ void collectTexts(const QQuickItem* item, QStringList& texts)
         texts << text;
     for (const QQuickItem* child : item->childItems())
         collectTexts(child, texts);
+}
+
+// Whether a visible, running busy indicator is below item.
+bool spins(const QQuickItem* item)
+{
+    if (!item->isVisible())
+        return false;
+    if (item->inherits("QQuickBusyIndicator") && item->property("running").toBool())
+        return true;
+    const QList<QQuickItem*> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), spins);
 }
 
 QQuickItem* findButton(QQuickItem* item, const QString& text)
@@ -100,6 +112,7 @@ struct Line {
         collectTexts(item.get(), found);
         return found;
     }
+    bool spinning() const { return spins(item.get()); }
     void click(const QString& button)
     {
         QQuickItem* target = findButton(item.get(), button);
@@ -167,10 +180,12 @@ void UpdateStatusViewTest::checksOnceByItselfThenOnRequest()
     server.answer(feedPath, {httpResponse(200, ""), Answer::Pace::Never});
     Line line(server.url(feedPath), std::chrono::seconds(1));
     QCOMPARE(line.texts(), QStringList{"Check for Updates"});  // idle, before the line is first shown
+    QVERIFY(!line.spinning());
 
     QTRY_COMPARE(server.requests().size(), 1);
     QCOMPARE(line.updates->status(), AppUpdateModel::Status::Checking);
     QCOMPARE(line.texts(), QStringList{"Checking for updates…"});
+    QVERIFY(line.spinning());
 
     server.answer(feedPath, release("1.2.0"));
     line.updates->check();  // a second request while one runs returns at once
@@ -178,6 +193,7 @@ void UpdateStatusViewTest::checksOnceByItselfThenOnRequest()
     QSignalSpy ended(line.updates, &AppUpdateModel::statusChanged);
     QVERIFY(ended.wait(10000));  // the first check runs to its deadline
     QCOMPARE(line.texts(), (QStringList{"Check for Updates", "Couldn’t check"}));
+    QVERIFY(!line.spinning());
 
     line.click("Check for Updates");
     QVERIFY(line.checked());
