@@ -22,8 +22,7 @@ RowLayout {
     Accessible.name: "Updates"
 
     // The spinner and the badge are made while they are shown: most
-    // starts show neither. (This Qt's linter does not see this file's ids
-    // from inside a component; they are there.)
+    // starts show neither.
     Loader {
         active: line.status === AppUpdateModel.Checking
         visible: active
@@ -40,6 +39,8 @@ RowLayout {
         font: Theme.callout
         color: Theme.secondary
     }
+    // The badge reads this file's ids, which this Qt's linter does not see
+    // from inside a component; they are there.
     Loader {
         active: line.status === AppUpdateModel.Available
         visible: active
