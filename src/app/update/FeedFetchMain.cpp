@@ -17,6 +17,8 @@
 #include <QSslConfiguration>
 #include <QTimer>
 
+#include <openssl/crypto.h>
+
 #include <cstdio>
 
 #include "update/AppRelease.h"
@@ -102,18 +104,16 @@ private:
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-// OpenSSL 3.0 sometimes loses the random generators of Qt's network thread
-// when that thread ends just before the program does: the library's leak,
-// which LeakSanitizer would otherwise turn into a failed fetch.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
-{
-    return "leak:libcrypto.so\n";
-}
-#endif
-
 int main(int argc, char** argv)
 {
+    // OpenSSL's own clean-up at exit frees the state of every thread, while
+    // Qt's network thread may still be ending and free its own part again.
+    // The program leaves the library's memory to the system at exit instead;
+    // this must come before Qt first loads the library.
+    if (OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) != 1) {
+        std::fprintf(stderr, "The release feed could not be read: the TLS library could not be started.\n");
+        return 1;
+    }
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption authority("authority", "Also trust this certificate authority.", "file");

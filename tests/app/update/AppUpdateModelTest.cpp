@@ -1,3 +1,4 @@
+#include <QProcess>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -337,6 +338,36 @@ private slots:
 
         model.reset();
         QTRY_COMPARE(server.openConnections(), 0);
+    }
+
+    // Qt's network thread may still be ending while the fetch program exits.
+    // Holding back the TLS library's clean-up of that thread by a range of
+    // delays moves it across the program's own exit: every fetch still
+    // delivers the feed and ends cleanly.
+    void aThreadStillEndingAtExitSpoilsNoFetch()
+    {
+        FeedServer server(certificates_.trusted);
+        server.answer(feedPath, ok(feed("1.10.0")));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LD_PRELOAD", KORV_SLOW_THREAD_EXIT_LIBRARY);
+        // The sanitizer's runtime then comes second, which it accepts when told.
+        QStringList sanitizerOptions{"verify_asan_link_order=0"};
+        if (environment.contains("ASAN_OPTIONS"))
+            sanitizerOptions.prepend(environment.value("ASAN_OPTIONS"));
+        environment.insert("ASAN_OPTIONS", sanitizerOptions.join(':'));
+        for (int delay = 500; delay <= 4000; delay += 100) {
+            environment.insert("KORV_TEST_THREAD_EXIT_DELAY_US", QString::number(delay));
+            QProcess fetch;
+            fetch.setProcessEnvironment(environment);
+            QSignalSpy finished(&fetch, &QProcess::finished);
+            fetch.start(KORV_FEED_FETCH_PROGRAM,
+                        {"--authority", certificates_.authorityFile, server.url(feedPath).toString(), "15000"});
+            QVERIFY(finished.wait(20000));
+            const QByteArray complaint = fetch.readAllStandardError();
+            QVERIFY2(fetch.exitStatus() == QProcess::NormalExit && fetch.exitCode() == 0 && complaint.isEmpty(),
+                     qPrintable(QString("with the clean-up %1 µs late: ").arg(delay) + complaint));
+            QCOMPARE(fetch.readAllStandardOutput(), feed("1.10.0"));
+        }
     }
 };
 
