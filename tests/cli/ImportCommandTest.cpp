@@ -24,6 +24,8 @@ TEST(ImportCommand, FoldersFollowTheFirstImportFlag)
         {{"/app/korv", "first", "--import", "second", "third"}, Paths{"second", "third"}},
         {{"/app/korv", "--import", "first", "--import"}, Paths{"first", "--import"}},
         {{"/app/korv", "--import", "rel/dir", "/abs"}, Paths{"rel/dir", "/abs"}},
+        {{"/app/korv", "--import", ""}, Paths{}},
+        {{"/app/korv", "--import", "", "a", ""}, Paths{"a"}},
         {{"--import", "a"}, std::nullopt},
         {{}, std::nullopt},
     };

@@ -100,6 +100,17 @@ TEST(Program, SharedFileMissingMeansNothingReady)
     EXPECT_EQ(result.out, noCollection + "ready\t\nmissing\tMUSIC.MEG\n");
 }
 
+TEST(Program, AnEmptyFolderArgumentIsNotTheWorkingDirectory)
+{
+    TempDir dir;
+    test::makeCollection(dir / "work");
+    auto environment = test::isolatedEnvironment(dir.path());
+    environment["KORV_HOME"] = (dir / "korv").string();
+    auto result = runApp({"--import", ""}, {.environment = environment, .workingDirectory = dir / "work"});
+    EXPECT_EQ(result.out, noCollection + "ready\t\n" + allMissing);
+    EXPECT_FALSE(std::filesystem::exists(dir / "korv")) << "nothing was imported";
+}
+
 // Which libraries the dynamic loader reports loading for one import run.
 std::string loadedLibraries(bool withHome)
 {

@@ -29,7 +29,13 @@ std::optional<std::vector<std::filesystem::path>> folders(const std::vector<std:
     auto flag = std::find(std::next(arguments.begin()), arguments.end(), "--import");
     if (flag == arguments.end())
         return std::nullopt;
-    return std::vector<std::filesystem::path>(std::next(flag), arguments.end());
+    // An empty argument names no folder (as a path it would mean the working
+    // folder), so it adds nothing to the search.
+    std::vector<std::filesystem::path> named;
+    for (auto argument = std::next(flag); argument != arguments.end(); ++argument)
+        if (!argument->empty())
+            named.emplace_back(*argument);
+    return named;
 }
 
 std::string summary(const GameState& state)

@@ -14,7 +14,8 @@ namespace korv::ImportCommand {
 
 // The folders named after the first argument exactly equal to "--import",
 // in order; none when no argument selects import mode. Arguments before it
-// are ignored; the program's own path, first in the list, never counts.
+// are ignored; the program's own path, first in the list, never counts. An
+// empty argument is no folder and is left out.
 std::optional<std::vector<std::filesystem::path>> folders(const std::vector<std::string>& arguments);
 
 // The closing lines: "ready\t" + ready keys + "\nmissing\t" + missing files.
