@@ -41,11 +41,23 @@ DownloadOutput::DownloadOutput(Sink emit) : emit_(std::move(emit)) {}
 void DownloadOutput::take(std::string_view chunk)
 {
     // What waits in the buffer holds no line feed, so only the new bytes are searched.
-    std::size_t searched = buffer_.size();
+    const std::size_t searched = buffer_.size();
     buffer_.append(chunk);
+    const std::string_view bytes(buffer_);
     std::size_t start = 0;
-    for (std::size_t end; (end = buffer_.find('\n', std::max(start, searched))) != std::string::npos; start = end + 1)
-        takeLine(std::string_view(buffer_).substr(start, end - start));
+    for (std::size_t end = bytes.find('\n', searched);;) {
+        if (end - start <= longestLine) {  // never true while no line feed is found
+            takeLine(bytes.substr(start, end - start));
+            start = end + 1;
+            end = bytes.find('\n', start);
+        } else if (bytes.size() - start > longestLine) {
+            // Output without line feeds must not grow the buffer without bound.
+            takeLine(bytes.substr(start, longestLine));
+            start += longestLine;
+        } else {
+            break;
+        }
+    }
     buffer_.erase(0, start);
 }
 

@@ -26,6 +26,10 @@ class DownloadOutput {
 public:
     using Sink = std::function<void(const DownloadEvent&)>;
 
+    // Bytes of the longest line read whole: a longer one is cut there, and
+    // each piece is read as a line of its own.
+    static constexpr std::size_t longestLine = 64 * 1024;
+
     explicit DownloadOutput(Sink emit);
 
     // Takes a chunk of output; every complete line is handled in order.

@@ -21,6 +21,11 @@ Lines operator+(Lines a, const Lines& b)
 const std::string row20 = "## ##   ##  ##   #  ";   // 20 characters: 10 modules
 const std::string row21 = "## ##   ##  ##   #  #";  // 21 characters: 10 modules
 const std::string row19 = "## ##   ##  ##   # ";    // 19 characters: no row
+// Filler up to the longest line that is read whole, after text.
+std::string longLine(const std::string& text)
+{
+    return text + std::string(DownloadOutput::longestLine - text.size(), 'x');
+}
 
 struct RuleCase : test::NamedCase {
     Lines lines;
@@ -97,7 +102,16 @@ INSTANTIATE_TEST_SUITE_P(
                   {" 10% Data/A\xFF"
                    "B.MEG\n"},
                   {"progress 0.1 A\uFFFDB.MEG"}},
-        ChunkCase{{"emptyChunks"}, {"", "Success!", "", "\n", ""}, {"signedIn"}}),
+        ChunkCase{{"emptyChunks"}, {"", "Success!", "", "\n", ""}, {"signedIn"}},
+        ChunkCase{{"longestLineWaitsForItsEnd"}, {longLine("Got 3 licenses")}, {}},
+        ChunkCase{
+            {"longestLineIsReadWhole"}, {longLine(" 10% Data/") + "\n"}, {"progress 0.1 " + longLine("").substr(10)}},
+        ChunkCase{{"longerLineIsCutAndRead"}, {longLine("Got 3 licenses"), "y"}, {"signedIn"}},
+        ChunkCase{{"restAfterTheCutIsALine"}, {longLine("") + "Got 3 licenses", "\n"}, {"signedIn"}},
+        ChunkCase{
+            {"everyCutIsALine"},
+            {longLine("Unable to connect") + longLine(" 10% Data/A.MEG") + "Got 3 licenses" + std::string(70'000, 'x')},
+            {"progress 0.1 A.MEG" + std::string(DownloadOutput::longestLine - 15, 'x'), "signedIn"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A QR row whose blocks arrive split across chunks still counts as a row.
