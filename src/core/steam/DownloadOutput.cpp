@@ -70,7 +70,9 @@ void DownloadOutput::takeLine(std::string_view bytes)
 void DownloadOutput::handle(const std::string& line)
 {
     if (std::optional<QrRow> row = QrImage::row(line)) {
-        qrRows_.push_back(std::move(*row));
+        // One row more than the tallest code holds is enough to make it none.
+        if (qrRows_.size() <= QrImage::largestSide)
+            qrRows_.push_back(std::move(*row));
         return;
     }
     finishCode();

@@ -25,7 +25,7 @@ std::optional<QrRow> row(std::string_view text)
             return std::nullopt;
         }
     }
-    if (dark.size() < shortestRow)
+    if (dark.size() < shortestRow || dark.size() / 2 > largestSide)
         return std::nullopt;
     // Each module is two characters; the first of the pair decides.
     QrRow modules(dark.size() / 2);
@@ -39,7 +39,7 @@ std::optional<GreyImage> image(const std::vector<QrRow>& rows)
     std::size_t widest = 0;
     for (const QrRow& modules : rows)
         widest = std::max(widest, modules.size());
-    if (widest < 1)
+    if (widest < 1 || widest > largestSide || rows.size() > largestSide)
         return std::nullopt;
     GreyImage picture;
     picture.width = static_cast<int>(widest) * moduleSize;

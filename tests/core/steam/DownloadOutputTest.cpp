@@ -3,6 +3,7 @@
 #include "EventLog.h"
 #include "TestSupport.h"
 #include "steam/DownloadOutput.h"
+#include "steam/QrImage.h"
 
 namespace korv {
 namespace {
@@ -21,6 +22,7 @@ Lines operator+(Lines a, const Lines& b)
 const std::string row20 = "## ##   ##  ##   #  ";   // 20 characters: 10 modules
 const std::string row21 = "## ##   ##  ##   #  #";  // 21 characters: 10 modules
 const std::string row19 = "## ##   ##  ##   # ";    // 19 characters: no row
+const int tallest = int(QrImage::largestSide);
 // Filler up to the longest line that is read whole, after text.
 std::string longLine(const std::string& text)
 {
@@ -52,6 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{{"rowOf19AloneIsIgnored"}, {blocks(row19)}, {}},
         RuleCase{{"twentyRowsAreDropped"}, rows(20, row20) + Lines{"text"} + rows(1, row20) + Lines{"text"}, {}},
         RuleCase{{"codeWithoutItsEndLineIsNotShown"}, rows(25, row20), {}},
+        RuleCase{{"tallestCode"}, rows(tallest, row20) + Lines{"next"}, {"qr 80x1480"}},
+        RuleCase{{"tallerThanAnyCodeIsNone"},
+                 rows(tallest + 1, row20) + Lines{"next"} + rows(21, row20) + Lines{"next"},
+                 {"qr 80x168"}},
         RuleCase{{"everyCodeGivesOneImage"},
                  rows(21, row20) + Lines{"", "The QR code has changed:"} + rows(22, row21) + Lines{" Done!"},
                  {"qr 80x168", "qr 80x176"}},

@@ -25,12 +25,14 @@ TEST_P(QrRows, readTheFirstCharacterOfEachPair)
 
 INSTANTIATE_TEST_SUITE_P(
     QrImage, QrRows,
-    testing::Values(RowCase{{"twentyOne"}, "##  #### ##         #", QrRow{1, 0, 1, 1, 0, 1, 0, 0, 0, 0}},
-                    RowCase{{"twenty"}, "##  #### ##         ", QrRow{1, 0, 1, 1, 0, 1, 0, 0, 0, 0}},
-                    RowCase{{"secondOfThePairNotLookedAt"}, " # # # # # # # # # #", QrRow(10, false)},
-                    RowCase{{"allSpaces"}, std::string(24, ' '), QrRow(12, false)},
-                    RowCase{{"nineteenIsNoRow"}, "##  #### ##        ", std::nullopt},
-                    RowCase{{"emptyIsNoRow"}, "", std::nullopt}),
+    testing::Values(
+        RowCase{{"twentyOne"}, "##  #### ##         #", QrRow{1, 0, 1, 1, 0, 1, 0, 0, 0, 0}},
+        RowCase{{"twenty"}, "##  #### ##         ", QrRow{1, 0, 1, 1, 0, 1, 0, 0, 0, 0}},
+        RowCase{{"secondOfThePairNotLookedAt"}, " # # # # # # # # # #", QrRow(10, false)},
+        RowCase{{"allSpaces"}, std::string(24, ' '), QrRow(12, false)},
+        RowCase{{"nineteenIsNoRow"}, "##  #### ##        ", std::nullopt}, RowCase{{"emptyIsNoRow"}, "", std::nullopt},
+        RowCase{{"widestCode"}, std::string(2 * QrImage::largestSide + 1, '#'), QrRow(QrImage::largestSide, true)},
+        RowCase{{"widerThanAnyCodeIsNoRow"}, std::string(2 * QrImage::largestSide + 2, ' '), std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QrRowText, onlySpacesAndFullBlocks)
@@ -45,6 +47,18 @@ TEST(QrImage, noModulesNoImage)
 {
     EXPECT_FALSE(QrImage::image({}));
     EXPECT_FALSE(QrImage::image({QrRow{}, QrRow{}}));
+}
+
+// Rows from outside cannot ask for a picture larger than the largest code.
+TEST(QrImage, beyondTheLargestCodeNoImage)
+{
+    const std::size_t side = QrImage::largestSide;
+    std::optional<GreyImage> largest = QrImage::image(std::vector<QrRow>(side, QrRow(side, true)));
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(largest->width, int(side) * 8);
+    EXPECT_EQ(largest->height, int(side) * 8);
+    EXPECT_FALSE(QrImage::image(std::vector<QrRow>(side + 1, QrRow(21, true))));
+    EXPECT_FALSE(QrImage::image({QrRow(21, true), QrRow(side + 1, false)}));
 }
 
 struct Pixel {
