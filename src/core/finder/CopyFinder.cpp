@@ -49,15 +49,16 @@ CopyFinder::CopyFinder(Setting setting, Clock clock) : setting_(std::move(settin
 std::vector<FoundCopy> CopyFinder::find() const
 {
     const auto deadline = clock_() + budget;
+    bool late = false;  // once past the deadline, the clock need not be read again
     const fs::path own = realPath(setting_.ownGameFolder);
     const RootSearchBounds bounds{
         .folderLimit = folderLimit,
-        .stop = [&] { return clock_() >= deadline; },
+        .stop = [&] { return late = late || clock_() >= deadline; },
         .ignore = [&](const fs::path& root) { return realPath(root) == own; },
     };
     std::set<fs::path> seen;
     std::vector<FoundCopy> copies;
-    for (const fs::path& place : copyPlaces(setting_)) {
+    for (const fs::path& place : copyPlaces(setting_, bounds.stop)) {
         if (bounds.stop())
             break;
         auto root = findRootWithin(place, bounds);

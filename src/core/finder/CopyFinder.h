@@ -24,8 +24,9 @@ struct FoundCopy {
 // libraries, the Program Files folders of Windows compatibility prefixes and
 // the mounted drives. Each such folder is searched the way the importer
 // searches a folder the user chose, within bounds: at most folderLimit
-// folders tested in each, and the whole search ends after budget, returning
-// what it found by then.
+// folders tested in each, at most fileLimit bytes read of any file, and the
+// whole search, the listing of those folders included, ends after budget,
+// returning what it found by then.
 class CopyFinder {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -40,6 +41,8 @@ public:
     };
 
     static constexpr std::size_t folderLimit = 20'000;
+    // A real list of Steam's libraries is a few KiB.
+    static constexpr std::size_t fileLimit = 1024 * 1024;
     static constexpr std::chrono::milliseconds budget{2000};
 
     // This user's home and drives.

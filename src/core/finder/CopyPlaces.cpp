@@ -1,8 +1,10 @@
 #include "finder/CopyPlaces.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 #include <optional>
 #include <set>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "finder/PlatformPlaces.h"
 #include "finder/SteamLibraries.h"
+#include "system/FileDescriptor.h"
 
 namespace korv {
 
@@ -17,12 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Visible subfolders of folder, by name.
-std::vector<fs::path> subfolders(const fs::path& folder)
+// Visible subfolders of folder, by name: those listed before stop says so.
+std::vector<fs::path> subfolders(const fs::path& folder, const CopyStop& stop)
 {
     std::vector<fs::path> found;
     std::error_code error;
-    for (fs::directory_iterator entries(folder, error); !error && entries != fs::directory_iterator();
+    for (fs::directory_iterator entries(folder, error); !error && entries != fs::directory_iterator() && !stop();
          entries.increment(error)) {
         std::error_code kindError;
         if (!entries->path().filename().string().starts_with('.') && entries->is_directory(kindError))
@@ -32,10 +35,26 @@ std::vector<fs::path> subfolders(const fs::path& folder)
     return found;
 }
 
-std::string fileText(const fs::path& file)
+// The first CopyFinder::fileLimit bytes of a regular file; nothing for any
+// other kind. Opened without waiting, so that a FIFO cannot hold the search.
+std::string fileStart(const fs::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    FileDescriptor in(open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (!in.valid() || fstat(in.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    std::string text(CopyFinder::fileLimit, '\0');
+    std::size_t have = 0;
+    while (have < text.size()) {
+        const ssize_t got = read(in.get(), text.data() + have, text.size() - have);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        have += static_cast<std::size_t>(got);
+    }
+    text.resize(have);
+    return text;
 }
 
 // Existing folders by real path, each taken once.
@@ -56,7 +75,7 @@ private:
 };
 
 // Each Steam folder is a library itself and lists the others.
-std::vector<fs::path> steamLibraryFolders(const fs::path& home)
+std::vector<fs::path> steamLibraryFolders(const fs::path& home, const CopyStop& stop)
 {
     FolderSet taken;
     std::vector<fs::path> libraries;
@@ -66,24 +85,27 @@ std::vector<fs::path> steamLibraryFolders(const fs::path& home)
     };
     for (const fs::path& steam : PlatformPlaces::steamFolders(home)) {
         add(steam);
-        for (const fs::path& library : steamLibraries(fileText(steam / "steamapps/libraryfolders.vdf")))
+        for (const fs::path& library : steamLibraries(fileStart(steam / "steamapps/libraryfolders.vdf"))) {
+            if (stop())
+                return libraries;
             add(library);
+        }
     }
     return libraries;
 }
 
-std::vector<fs::path> prefixes(const fs::path& home)
+std::vector<fs::path> prefixes(const fs::path& home, const CopyStop& stop)
 {
     std::vector<fs::path> found{home / ".wine"};
     for (const fs::path& bottles : PlatformPlaces::bottleFolders(home))
-        for (const fs::path& bottle : subfolders(bottles))
+        for (const fs::path& bottle : subfolders(bottles, stop))
             found.push_back(bottle);
     return found;
 }
 
 }  // namespace
 
-std::vector<fs::path> copyPlaces(const CopyFinder::Setting& setting)
+std::vector<fs::path> copyPlaces(const CopyFinder::Setting& setting, const CopyStop& stop)
 {
     FolderSet taken;
     std::vector<fs::path> places;
@@ -91,15 +113,15 @@ std::vector<fs::path> copyPlaces(const CopyFinder::Setting& setting)
         if (auto real = taken.take(place))
             places.push_back(*real);
     };
-    for (const fs::path& library : steamLibraryFolders(setting.home))
-        for (const fs::path& game : subfolders(library / "steamapps/common"))
+    for (const fs::path& library : steamLibraryFolders(setting.home, stop))
+        for (const fs::path& game : subfolders(library / "steamapps/common", stop))
             add(game);
-    for (const fs::path& prefix : prefixes(setting.home)) {
+    for (const fs::path& prefix : prefixes(setting.home, stop)) {
         add(prefix / "drive_c/Program Files");
         add(prefix / "drive_c/Program Files (x86)");
     }
     for (const fs::path& drives : setting.driveFolders)
-        for (const fs::path& drive : subfolders(drives))
+        for (const fs::path& drive : subfolders(drives, stop))
             add(drive);
     return places;
 }

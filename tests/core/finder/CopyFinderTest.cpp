@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <algorithm>
+#include <functional>
 
 #include "ImportSupport.h"
 #include "TestSupport.h"
@@ -189,6 +191,69 @@ TEST(CopyFinder, AHomeOfManyFoldersEndsWithinTheBudget)
     const SteppingClock frozen{.step = std::chrono::milliseconds(0)};
     EXPECT_EQ(CopyFinder(setting, frozen).find().size(), 2u) << "with time to spare, both copies are found";
     EXPECT_GT(*frozen.readings, 80'000) << "the clock is read as the search goes";
+}
+
+// Steam's list of libraries as a hostile environment leaves it: the search
+// still ends within its budget, reads no more of the list than a real one
+// needs, and finds the copies it has time for.
+struct HostileList {
+    const char* name;
+    std::function<void(const fs::path& list, const fs::path& otherLibrary)> make;
+    std::vector<std::string> found;  // below the machine's folder
+};
+
+std::string libraryEntry(int number, const fs::path& library)
+{
+    return "\"" + std::to_string(number) + "\" { \"path\" \"" + library.string() + "\" }\n";
+}
+
+TEST(CopyFinder, HostileLibraryListsEndWithinBounds)
+{
+    const std::string own = "home/.local/share/Steam/steamapps/common/Korrath";
+    const std::string drive = "media/Drive/Korrath";
+    const HostileList cases[] = {
+        {"fifo", [](const fs::path& list, const fs::path&) { ASSERT_EQ(mkfifo(list.c_str(), 0600), 0); }, {own, drive}},
+        {"link to /dev/zero",
+         [](const fs::path& list, const fs::path&) { fs::create_symlink("/dev/zero", list); },
+         {own, drive}},
+        {"huge file, a library past its first MiB",
+         [](const fs::path& list, const fs::path& other) {
+             std::string text = "\"libraryfolders\" {\n";
+             text.resize(CopyFinder::fileLimit, ' ');
+             writeFile(list, text + libraryEntry(1, other) + "}\n");
+             fs::resize_file(list, 600'000'000);  // sparse: no disk taken
+         },
+         {own, drive}},
+        {"300,000 libraries",
+         [](const fs::path& list, const fs::path& other) {
+             std::string text = "\"libraryfolders\" {\n";
+             for (int number = 0; number < 300'000; ++number)
+                 text += libraryEntry(number, other / std::to_string(number));
+             writeFile(list, text + "}\n");
+         },
+         {}},  // listing them is work enough to use up the budget
+    };
+    for (const HostileList& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path steam = dir / "home/.local/share/Steam";
+        fs::create_directories(steam / "steamapps");
+        test::makeCollection(dir / own);
+        test::makeCollection(dir / drive);
+        test::makeCollection(dir / "other/steamapps/common/Korrath");
+        c.make(steam / "steamapps/libraryfolders.vdf", dir / "other");
+
+        const SteppingClock stepping{.step = std::chrono::milliseconds(1)};
+        std::vector<fs::path> found;
+        for (const FoundCopy& copy :
+             CopyFinder({.home = dir / "home", .driveFolders = {dir / "media"}}, stepping).find())
+            found.push_back(copy.root);
+        std::vector<fs::path> expected;
+        for (const std::string& copy : c.found)
+            expected.push_back(fs::canonical(dir / copy));
+        EXPECT_EQ(found, expected);
+        EXPECT_LE(*stepping.readings, CopyFinder::budget.count() + 1);
+    }
 }
 
 TEST(CopyFinder, NothingWhereNothingIs)
