@@ -3,7 +3,8 @@
 // into -dir, prints a real QR code, the sign-in, progress and the total, and
 // writes a sign-in record as the tool does. FAKE_DEPOT_MODE chooses the run:
 // "success" (the default), "notowned", "fail", "hang" (signs in, then waits
-// until terminated), "chunked" (success, written in odd-sized pieces with
+// until terminated), "stubborn" (as "hang", but it and a helper process it
+// starts ignore SIGTERM), "chunked" (success, written in odd-sized pieces with
 // CR LF line ends and an invalid UTF-8 byte) or "stepwise" (success, waiting
 // for SIGUSR1 after each code and after the first progress line, so that a
 // test can look at each step). FAKE_DEPOT_RECORD, when set,
@@ -252,7 +253,13 @@ int main(int argc, char** argv)
     out.line("");
     pauses.pause(out);
     signIn(out);
-    if (mode == "hang") {
+    if (mode == "stubborn") {
+        signal(SIGTERM, SIG_IGN);
+        if (fork() == 0)  // the helper, with the stop ignored as well
+            for (;;)
+                pause();
+    }
+    if (mode == "hang" || mode == "stubborn") {
         out.flush();
         for (;;)
             pause();

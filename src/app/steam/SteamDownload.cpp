@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTimer>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include "FilePaths.h"
 #include "gamedata/Places.h"
@@ -16,6 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// How long a stopped tool has to end by itself before it is killed.
+constexpr std::chrono::milliseconds stopGrace{3000};
 constexpr int stopWaitMs = 5000;
 
 QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
@@ -69,8 +75,8 @@ SteamDownload::~SteamDownload()
         return;
     process_->disconnect(this);
     process_->terminate();
-    if (!process_->waitForFinished(stopWaitMs)) {
-        process_->kill();
+    if (!process_->waitForFinished(int(stopGrace.count()))) {
+        killGroup();
         process_->waitForFinished(stopWaitMs);
     }
     SignIn::forget(run_.signInRoot, run_.startedAt);
@@ -142,6 +148,10 @@ void SteamDownload::launch()
     process->setWorkingDirectory(pathText(Places::support()));
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    // A session of its own makes the tool the leader of a process group that
+    // holds whatever it starts, so that one kill ends them all; and, having
+    // no controlling terminal, it still reads the forwarded input freely.
+    process->setChildProcessModifier([] { ::setsid(); });
     connect(process, &QProcess::readyReadStandardOutput, this, &SteamDownload::readOutput);
     connect(process, &QProcess::finished, this, &SteamDownload::processEnded);
     run_.signInRoot = SignIn::root();
@@ -158,8 +168,19 @@ void SteamDownload::launch()
 void SteamDownload::stop()
 {
     cancelled_ = true;
-    if (process_)
-        process_->terminate();
+    if (!process_)
+        return;
+    process_->terminate();
+    // A tool that ignores the request is killed after a grace, so that a stop
+    // always ends the attempt.
+    QTimer::singleShot(stopGrace, this, &SteamDownload::killGroup);
+}
+
+void SteamDownload::killGroup()
+{
+    // Only while the tool runs is its id surely still its group's.
+    if (process_ && process_->state() != QProcess::NotRunning)
+        ::kill(-pid_t(process_->processId()), SIGKILL);
 }
 
 void SteamDownload::readOutput()

@@ -54,7 +54,9 @@ public:
     // Prepares the folders and the file list, checks the room and launches
     // the tool; returns at once. Called once, on the main thread.
     void start();
-    // The owner's stop: the outcome arrives later as a Failed event.
+    // The owner's stop: the outcome arrives later as a Failed event. The
+    // tool is asked to end, and killed with its process group when it has
+    // not ended a few seconds later.
     void stop();
 
     // The tool to run: KORV_DEPOTDOWNLOADER when set, else the bundle's own.
@@ -70,6 +72,7 @@ private:
     void fail(const std::string& reason);
     Result<> prepare();
     void launch();
+    void killGroup();
     void readOutput();
     void processEnded(int exitCode, QProcess::ExitStatus status);
 

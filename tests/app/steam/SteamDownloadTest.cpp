@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 
@@ -56,6 +57,24 @@ std::vector<std::string> lines(const fs::path& file)
     for (std::string line; std::getline(in, line);)
         out.push_back(line);
     return out;
+}
+
+// The live (not yet ended) processes of a process group.
+std::vector<pid_t> groupMembers(pid_t group)
+{
+    std::vector<pid_t> members;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::string stat = test::readFile(entry.path() / "stat");  // empty for what is no process
+        std::size_t end = stat.rfind(')');
+        if (end == std::string::npos)
+            continue;
+        char state = 0;
+        int parent = 0, processGroup = 0;
+        if (std::sscanf(stat.c_str() + end + 1, " %c %d %d", &state, &parent, &processGroup) == 3 &&
+            processGroup == group && state != 'Z')
+            members.push_back(std::stoi(entry.path().filename().string()));
+    }
+    return members;
 }
 
 }  // namespace
@@ -212,17 +231,44 @@ private slots:
         QVERIFY(fs::exists(game() / ".DepotDownloader"));
     }
 
+    // A tool that ignores the stop, and the helper it started, are killed
+    // after the grace: the attempt ends as the user asked.
+    void stopEndsAToolThatIgnoresIt()
+    {
+        qputenv("FAKE_DEPOT_MODE", "stubborn");
+        Events events;
+        SteamDownload download(events.report());
+        download.start();
+        QTRY_VERIFY_WITH_TIMEOUT(events.texts.contains("signedIn"), 20000);
+        pid_t tool = std::stoi(lines(record()).at(0));
+        QTRY_COMPARE(groupMembers(tool).size(), std::size_t(2));  // the tool leads its own group
+        download.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(events.ended(), 15000);
+        QCOMPARE(events.texts.last(), "failed The Steam download was stopped." + kept);
+        QCOMPARE(groupMembers(tool), std::vector<pid_t>{});
+        QVERIFY(!fs::exists(isolatedStorage()));
+    }
+
+    void droppingARunningAttemptEndsTheTool_data()
+    {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::newRow("a tool that ends when asked") << QByteArray("hang");
+        QTest::newRow("a tool that ignores it") << QByteArray("stubborn");
+    }
+
     void droppingARunningAttemptEndsTheTool()
     {
-        qputenv("FAKE_DEPOT_MODE", "hang");
+        QFETCH(QByteArray, mode);
+        qputenv("FAKE_DEPOT_MODE", mode);
         Events events;
         auto download = std::make_unique<SteamDownload>(events.report());
         download->start();
         QTRY_VERIFY_WITH_TIMEOUT(events.texts.contains("signedIn"), 20000);
-        download.reset();
         pid_t tool = std::stoi(lines(record()).at(0));
+        download.reset();
         QCOMPARE(::kill(tool, 0), -1);  // ended and reaped
         QCOMPARE(errno, ESRCH);
+        QCOMPARE(groupMembers(tool), std::vector<pid_t>{});
         QVERIFY(!fs::exists(isolatedStorage()));
         QCoreApplication::processEvents();  // delivers whatever was sent before the end
         QVERIFY(!events.ended());
