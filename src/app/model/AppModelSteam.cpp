@@ -102,9 +102,10 @@ void AppModel::takeSteamEvent(const SteamDownload::Event& event)
                        setSteamStep(SteamStep::Downloading);
                        setSteamQR({});
                    },
-                   [this](const SteamDownload::Finished&) {
+                   [this](const SteamDownload::Finished& finished) {
                        releaseSteam();
                        setSteamStep(SteamStep::Done);
+                       setSteamError(finished.signInNote);
                        refreshThen([this] { setMessage(Message{Message::Kind::Info, steamResultText(state_)}); });
                    },
                },

@@ -43,7 +43,7 @@ SteamDownload::Event converted(const DownloadEvent& event)
         SteamDownload::Event operator()(const Failed& f) const { return SteamDownload::Failed{text(f.message)}; }
         SteamDownload::Event operator()(const Connecting&) const { return SteamDownload::Connecting{}; }
         SteamDownload::Event operator()(const SignedIn&) const { return SteamDownload::SignedIn{}; }
-        SteamDownload::Event operator()(const Finished&) const { return SteamDownload::Finished{}; }
+        SteamDownload::Event operator()(const Finished& f) const { return SteamDownload::Finished{text(f.signInNote)}; }
     };
     return std::visit(Convert{}, event);
 }
@@ -79,6 +79,7 @@ SteamDownload::~SteamDownload()
         killGroup();
         process_->waitForFinished(stopWaitMs);
     }
+    // No one is left to be told of a sign-in that stayed.
     SignIn::forget(run_.signInRoot, run_.startedAt);
 }
 

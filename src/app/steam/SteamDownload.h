@@ -40,7 +40,9 @@ public:
     };
     struct Connecting {};
     struct SignedIn {};
-    struct Finished {};
+    struct Finished {
+        QString signInNote;  // shown to the user when not empty: the sign-in stayed
+    };
     using Event = std::variant<Qr, Progress, Failed, Connecting, SignedIn, Finished>;
     using Report = std::function<void(const Event&)>;
 

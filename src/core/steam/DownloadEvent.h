@@ -21,7 +21,9 @@ struct Failed {
 };
 struct Connecting {};
 struct SignedIn {};
-struct Finished {};
+struct Finished {
+    std::string signInNote;  // complete user-facing text when the sign-in stayed; empty when it went
+};
 }  // namespace DownloadEvents
 
 using DownloadEvent = std::variant<DownloadEvents::Qr, DownloadEvents::Progress, DownloadEvents::Failed,

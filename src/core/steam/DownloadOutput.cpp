@@ -142,14 +142,15 @@ std::optional<std::string> DownloadOutput::failure(int status, bool cancelled) c
 
 void DownloadOutput::ended(int status, bool cancelled, const DownloadRun& run)
 {
-    SignIn::forget(run.signInRoot, run.startedAt);
+    // The user asked to be forgotten: a sign-in that stayed is told with the outcome.
+    std::optional<std::string> signInNote = SignIn::forget(run.signInRoot, run.startedAt);
     if (std::optional<std::string> message = failure(status, cancelled)) {
-        emit_(DownloadEvents::Failed{std::move(*message)});
+        emit_(DownloadEvents::Failed{signInNote ? *message + " " + *signInNote : std::move(*message)});
         return;
     }
     std::error_code ignored;
     fs::remove_all(run.gameFolder / ".DepotDownloader", ignored);
-    emit_(DownloadEvents::Finished{});
+    emit_(DownloadEvents::Finished{signInNote.value_or("")});
 }
 
 }  // namespace korv

@@ -37,7 +37,8 @@ public:
     // Reads one line of text (valid UTF-8, without its line end).
     void handle(const std::string& line);
     // After the tool exited with status: forgets the sign-in, then emits the
-    // one Failed or Finished event that ends the attempt.
+    // one Failed or Finished event that ends the attempt, which also tells
+    // of a sign-in that could not be forgotten.
     void ended(int status, bool cancelled, const DownloadRun& run);
 
 private:

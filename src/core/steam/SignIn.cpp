@@ -1,6 +1,8 @@
 #include "steam/SignIn.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "system/UserFolders.h"
@@ -23,28 +25,53 @@ bool isRecentRecord(const fs::directory_entry& entry, fs::file_time_type since)
     return !error && modified >= since;
 }
 
-// Deletes the recent records and gives the other entries that are no
-// regular files (or whose kind is unknown), in walk order.
-std::vector<fs::path> deleteRecords(const fs::path& root, fs::file_time_type since)
-{
+// The walk below the root: deletes the recent records and keeps, in walk
+// order, the other entries that are no regular files (or whose kind is
+// unknown), and the first thing that kept a record from being deleted.
+class RecordWalk {
+public:
+    explicit RecordWalk(fs::file_time_type since) : since_(since) {}
+
+    void walk(const fs::path& folder)
+    {
+        std::error_code error;
+        for (fs::directory_iterator entries(folder, error); !error && entries != fs::directory_iterator();
+             entries.increment(error))
+            take(*entries);
+        if (error)
+            leftBehind(folder, error);
+    }
+
     std::vector<fs::path> folders;
-    std::error_code error;
-    fs::recursive_directory_iterator walk(root, error);
-    for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
-        const fs::directory_entry& entry = *walk;
+    std::optional<std::string> problem;
+
+private:
+    void take(const fs::directory_entry& entry)
+    {
         std::error_code kindError;
         fs::file_status status = entry.symlink_status(kindError);
         if (kindError || !fs::is_regular_file(status)) {
             folders.push_back(entry.path());
-            continue;
+            if (fs::is_directory(status))
+                walk(entry.path());
+            return;
         }
-        if (isRecentRecord(entry, since)) {
-            std::error_code ignored;
-            fs::remove(entry.path(), ignored);
+        if (isRecentRecord(entry, since_)) {
+            std::error_code error;
+            if (!fs::remove(entry.path(), error) && error)
+                leftBehind(entry.path(), error);
         }
     }
-    return folders;
-}
+
+    void leftBehind(const fs::path& path, const std::error_code& error)
+    {
+        if (!problem)
+            problem = "Your Steam sign-in may still be saved on this computer: " + path.string() + ": " +
+                      error.message() + ".";
+    }
+
+    fs::file_time_type since_;
+};
 
 bool isEmptyFolder(const fs::path& folder)
 {
@@ -57,15 +84,15 @@ bool isEmptyFolder(const fs::path& folder)
 
 fs::path root() { return UserFolders::applicationSupport() / "IsolatedStorage"; }
 
-void forget(const fs::path& root, std::chrono::system_clock::time_point startedAt)
+std::optional<std::string> forget(const fs::path& root, std::chrono::system_clock::time_point startedAt)
 {
     std::error_code error;
     if (!fs::is_directory(root, error))
-        return;
-    fs::file_time_type since = std::chrono::file_clock::from_sys(startedAt - tolerance);
+        return std::nullopt;
+    RecordWalk records(std::chrono::file_clock::from_sys(startedAt - tolerance));
+    records.walk(root);
     std::vector<fs::path> candidates{root};
-    std::vector<fs::path> folders = deleteRecords(root, since);
-    candidates.insert(candidates.end(), folders.begin(), folders.end());
+    candidates.insert(candidates.end(), records.folders.begin(), records.folders.end());
     // Deeper folders have longer paths, so they are emptied before their parents.
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const fs::path& a, const fs::path& b) { return a.native().size() > b.native().size(); });
@@ -74,6 +101,7 @@ void forget(const fs::path& root, std::chrono::system_clock::time_point startedA
             std::error_code ignored;
             fs::remove(candidate, ignored);
         }
+    return records.problem;
 }
 
 }  // namespace korv::SignIn

@@ -12,6 +12,7 @@ using test::blocks;
 using test::EventLog;
 using test::rows;
 using Lines = std::vector<std::string>;
+namespace fs = std::filesystem;
 
 Lines operator+(Lines a, const Lines& b)
 {
@@ -218,6 +219,30 @@ TEST(DownloadOutputEnd, forgetsTheSignInFirst)
     output.ended(0, false, {root / "Game", root / "IsolatedStorage", std::chrono::system_clock::now()});
     EXPECT_FALSE(std::filesystem::exists(root / "IsolatedStorage"));
     EXPECT_EQ(log.texts(), Lines{"finished"});
+}
+
+// A sign-in that could not be forgotten is told with the outcome, whatever it is.
+TEST(DownloadOutputEnd, aSignInThatStaysIsTold)
+{
+    test::TempDir root;
+    const fs::path storage = root / "IsolatedStorage";
+    test::writeFile(storage / "a/account.config", "x");
+    fs::permissions(storage / "a", fs::perms(0555));
+    const std::string note =
+        "Your Steam sign-in may still be saved on this computer: " + (storage / "a/account.config").string() +
+        ": Permission denied.";
+    for (bool completed : {true, false}) {
+        std::string last = test::unprivileged(storage, [&] {
+            EventLog log;
+            DownloadOutput output(log.sink());
+            if (completed)
+                output.handle(total);
+            output.ended(0, false, {root / "Game", storage, std::chrono::system_clock::now()});
+            return log.texts().back();
+        });
+        EXPECT_EQ(last, (completed ? "finished " : stopped + " ") + note);
+    }
+    fs::permissions(storage / "a", fs::perms::owner_all);
 }
 
 }  // namespace

@@ -82,6 +82,47 @@ TEST(SignInForget, emptyFoldersBesideTheRecordGoToo)
     EXPECT_FALSE(fs::exists(parent / "IsolatedStorage"));
 }
 
+// What cannot be read or deleted does not end the walk, and the first of
+// it is told: the user asked to be forgotten.
+TEST(SignInForget, whatCannotBeClearedIsPassedByAndTold)
+{
+    const std::string told = "Your Steam sign-in may still be saved on this computer: ";
+    struct Case {
+        const char* name;
+        const char* locked;  // below the root, made last
+        fs::perms mode;
+        std::string problem;  // below the root: what is told
+        std::vector<std::string> remaining;
+    } cases[] = {
+        {"unreadable folder",
+         "locked",
+         fs::perms::none,
+         "locked: Permission denied.",
+         {"IsolatedStorage", "IsolatedStorage/locked"}},
+        {"record in a folder that cannot be written",
+         "kept",
+         fs::perms(0555),
+         "kept/account.config: Permission denied.",
+         {"IsolatedStorage", "IsolatedStorage/kept", "IsolatedStorage/kept/account.config"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir parent;
+        const fs::path root = parent / "IsolatedStorage";
+        for (int i = 0; i < 8; ++i)
+            test::writeFile(root / ("r" + std::to_string(i)) / "account.config");
+        test::writeFile(root / c.locked / "account.config");
+        if (c.mode == fs::perms::none)
+            fs::remove(root / c.locked / "account.config");
+        fs::permissions(root / c.locked, c.mode);
+        std::string problem = test::unprivileged(
+            root, [&] { return SignIn::forget(root, std::chrono::system_clock::now()).value_or("none"); });
+        fs::permissions(root / c.locked, fs::perms::owner_all);
+        EXPECT_EQ(problem, told + (root / c.problem).string());
+        EXPECT_EQ(contents(parent.path()), c.remaining);
+    }
+}
+
 // Sets an environment variable for the life of the object.
 class ScopedVariable {
 public:

@@ -144,9 +144,9 @@ ColumnLayout {
         }
     }
 
-    // failed: the text can be selected and copied
+    // failed, or done with a sign-in that stayed: the text can be selected and copied
     RowLayout {
-        visible: content.step === AppModel.Failed
+        visible: content.step === AppModel.Failed || (content.step === AppModel.Done && content.error !== "")
         Layout.fillWidth: true
         spacing: Theme.controlSpacing
 

@@ -110,15 +110,18 @@ Item {
 
         function test_eachStepsTexts_data() {
             return [
-                { tag: "connecting", step: AppModel.Connecting, texts: ["Connecting to Steam…"] },
-                { tag: "done", step: AppModel.Done, texts: ["Download finished."] },
-                { tag: "failed", step: AppModel.Failed, texts: ["Could not connect to Steam."] }
+                { tag: "connecting", step: AppModel.Connecting, error: "Could not connect to Steam.",
+                  texts: ["Connecting to Steam…"] },
+                { tag: "done", step: AppModel.Done, error: "", texts: ["Download finished."] },
+                { tag: "done, the sign-in stayed", step: AppModel.Done, error: "Your Steam sign-in may still be saved.",
+                  texts: ["Download finished.", "Your Steam sign-in may still be saved."] },
+                { tag: "failed", step: AppModel.Failed, error: "Could not connect to Steam.",
+                  texts: ["Could not connect to Steam."] }
             ]
         }
 
         function test_eachStepsTexts(data) {
-            const content = createTemporaryObject(contentComponent, root,
-                                                  { step: data.step, error: "Could not connect to Steam." })
+            const content = createTemporaryObject(contentComponent, root, { step: data.step, error: data.error })
             compare(visibleTexts(content), data.texts)
         }
 
