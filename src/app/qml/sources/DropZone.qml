@@ -131,6 +131,7 @@ Item {
             Label {
                 objectName: "busyStatus"
                 text: zone.status
+                textFormat: Text.PlainText
                 font: Theme.callout
                 elide: Text.ElideMiddle
                 horizontalAlignment: Text.AlignHCenter

@@ -25,6 +25,7 @@ RowLayout {
         Layout.fillWidth: true
         Layout.alignment: Qt.AlignVCenter
         text: "Found a copy in " + line.path + "."
+        textFormat: Text.PlainText
         font: Theme.callout
         color: Theme.secondary
         // A long path breaks where it must rather than widening the window.

@@ -45,6 +45,7 @@ ColumnLayout {
         font: Theme.callout
         color: Theme.secondary
         text: content.idleDetails()
+        textFormat: Text.PlainText
     }
     Label {
         visible: content.step === AppModel.Idle
@@ -126,6 +127,7 @@ ColumnLayout {
         font: Theme.caption
         color: Theme.secondary
         text: content.fileLine()
+        textFormat: Text.PlainText
     }
 
     // done
@@ -156,6 +158,7 @@ ColumnLayout {
             color: Theme.red
         }
         TextEdit {
+            objectName: "errorText"
             Layout.fillWidth: true
             readOnly: true
             selectByMouse: true
@@ -165,6 +168,7 @@ ColumnLayout {
             selectionColor: Theme.accent
             selectedTextColor: Theme.highlightedText
             text: content.error
+            textFormat: TextEdit.PlainText
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }

@@ -52,6 +52,18 @@ Item {
             compare(addSpy.count, 1)
         }
 
+        // A folder's name is shown as it is, never read as markup.
+        function test_markupInThePathIsShownAsTyped() {
+            const line = makeLine('/media/<font color="red" size="7">BIG COPY')
+            const text = findChild(line, "foundCopyText")
+            compare(text.text, 'Found a copy in /media/<font color="red" size="7">BIG COPY.')
+            const typed = Qt.createQmlObject("import QtQuick; TextMetrics {}", text)
+            typed.font = text.font
+            typed.text = text.text
+            fuzzyCompare(text.contentWidth, typed.advanceWidth, 1)
+            fuzzyCompare(text.contentHeight, typed.height, 1)
+        }
+
         function test_aLongPathStaysWithinTheLine() {
             const line = makeLine("/run/media/ana/" + "A Very Long Folder Name ".repeat(12) + "/Korrath")
             const text = findChild(line, "foundCopyText")

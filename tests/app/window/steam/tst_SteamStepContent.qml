@@ -67,6 +67,29 @@ Item {
             compare(content.implicitHeight, contentHeight)
         }
 
+        // A file name or the tool's text is shown as it is, never read as markup.
+        function test_markupIsShownAsTyped_data() {
+            return [
+                { tag: "file line", step: AppModel.Downloading, name: "fileLine", file: "<b>BIG</b>.MEG", error: "",
+                  shown: "50%  <b>BIG</b>.MEG" },
+                { tag: "error", step: AppModel.Failed, name: "errorText", file: "",
+                  error: 'The Steam download stopped: <font size="7">Error</font>', shown: 'The Steam download stopped: <font size="7">Error</font>' }
+            ]
+        }
+
+        function test_markupIsShownAsTyped(data) {
+            const content = createTemporaryObject(contentComponent, root,
+                                                  { step: data.step, progress: 0.5, file: data.file, error: data.error })
+            const text = findChild(content, data.name)
+            compare(text.text, data.shown)
+            const typed = Qt.createQmlObject("import QtQuick; TextMetrics {}", text)
+            typed.font = text.font
+            typed.text = text.text
+            tryVerify(() => text.contentWidth > 0)
+            fuzzyCompare(text.contentWidth, typed.advanceWidth, 1)
+            fuzzyCompare(text.contentHeight, typed.height, 1)
+        }
+
         function test_aLongFileNameIsCutInTheMiddle() {
             const name = "Data/KORRATHDATA/EMBERIS/" + "VERYLONGFOLDERNAME/".repeat(8) + "LAST.MIX"
             const content = createTemporaryObject(contentComponent, root,
