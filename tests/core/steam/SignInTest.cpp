@@ -83,43 +83,49 @@ TEST(SignInForget, emptyFoldersBesideTheRecordGoToo)
 }
 
 // What cannot be read or deleted does not end the walk, and the first of
-// it is told: the user asked to be forgotten.
+// it is told: the user asked to be forgotten. Records and such folders
+// lie side by side, so that whatever the listing's order, a walk that
+// stopped at the first of them would leave records behind.
 TEST(SignInForget, whatCannotBeClearedIsPassedByAndTold)
 {
     const std::string told = "Your Steam sign-in may still be saved on this computer: ";
     struct Case {
         const char* name;
-        const char* locked;  // below the root, made last
-        fs::perms mode;
-        std::string problem;  // below the root: what is told
-        std::vector<std::string> remaining;
+        fs::perms mode;                 // of the folders that hold what stays
+        const char* told;               // what is named in such a folder, and how
+        std::vector<std::string> kept;  // in such a folder, afterwards
     } cases[] = {
-        {"unreadable folder",
-         "locked",
-         fs::perms::none,
-         "locked: Permission denied.",
-         {"IsolatedStorage", "IsolatedStorage/locked"}},
-        {"record in a folder that cannot be written",
-         "kept",
+        {"unreadable folders", fs::perms::none, ": Permission denied.", {}},
+        {"records in folders that cannot be written",
          fs::perms(0555),
-         "kept/account.config: Permission denied.",
-         {"IsolatedStorage", "IsolatedStorage/kept", "IsolatedStorage/kept/account.config"}},
+         "/account.config: Permission denied.",
+         {"account.config"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir parent;
         const fs::path root = parent / "IsolatedStorage";
-        for (int i = 0; i < 8; ++i)
+        std::vector<std::string> remaining{"IsolatedStorage"};
+        for (int i = 0; i < 8; ++i) {
+            const std::string locked = "locked" + std::to_string(i);
             test::writeFile(root / ("r" + std::to_string(i)) / "account.config");
-        test::writeFile(root / c.locked / "account.config");
-        if (c.mode == fs::perms::none)
-            fs::remove(root / c.locked / "account.config");
-        fs::permissions(root / c.locked, c.mode);
+            fs::create_directories(root / locked);
+            remaining.push_back("IsolatedStorage/" + locked);
+            for (const std::string& file : c.kept) {
+                test::writeFile(root / locked / file);
+                remaining.push_back("IsolatedStorage/" + locked + "/" + file);
+            }
+            fs::permissions(root / locked, c.mode);
+        }
         std::string problem = test::unprivileged(
             root, [&] { return SignIn::forget(root, std::chrono::system_clock::now()).value_or("none"); });
-        fs::permissions(root / c.locked, fs::perms::owner_all);
-        EXPECT_EQ(problem, told + (root / c.problem).string());
-        EXPECT_EQ(contents(parent.path()), c.remaining);
+        for (int i = 0; i < 8; ++i)
+            fs::permissions(root / ("locked" + std::to_string(i)), fs::perms::owner_all);
+        EXPECT_TRUE(problem.starts_with(told + (root / "locked").string())) << problem;
+        EXPECT_TRUE(problem.ends_with(c.told)) << problem;
+        EXPECT_EQ(problem.size(), (told + (root / "locked0").string() + c.told).size()) << problem;
+        std::sort(remaining.begin(), remaining.end());
+        EXPECT_EQ(contents(parent.path()), remaining);
     }
 }
 
