@@ -216,37 +216,34 @@ private slots:
         QVERIFY(!fs::exists(isolatedStorage()));
     }
 
+    // A tool that ignores the stop, with the helper it started, is killed
+    // after the grace: the attempt ends as the user asked either way.
+    void stopsWhenTheOwnerStops_data()
+    {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<int>("processes");  // in the tool's group
+        QTest::newRow("a tool that ends when asked") << QByteArray("hang") << 1;
+        QTest::newRow("a tool that ignores it") << QByteArray("stubborn") << 2;
+    }
+
     void stopsWhenTheOwnerStops()
     {
-        qputenv("FAKE_DEPOT_MODE", "hang");
+        QFETCH(QByteArray, mode);
+        QFETCH(int, processes);
+        qputenv("FAKE_DEPOT_MODE", mode);
         Events events;
         SteamDownload download(events.report());
         download.start();
         QTRY_VERIFY_WITH_TIMEOUT(events.texts.contains("signedIn"), 20000);
         QVERIFY(fs::exists(isolatedStorage()));
-        download.stop();
-        QTRY_VERIFY_WITH_TIMEOUT(events.ended(), 20000);
-        QCOMPARE(events.texts.last(), "failed The Steam download was stopped." + kept);
-        QVERIFY(!fs::exists(isolatedStorage()));
-        QVERIFY(fs::exists(game() / ".DepotDownloader"));
-    }
-
-    // A tool that ignores the stop, and the helper it started, are killed
-    // after the grace: the attempt ends as the user asked.
-    void stopEndsAToolThatIgnoresIt()
-    {
-        qputenv("FAKE_DEPOT_MODE", "stubborn");
-        Events events;
-        SteamDownload download(events.report());
-        download.start();
-        QTRY_VERIFY_WITH_TIMEOUT(events.texts.contains("signedIn"), 20000);
         pid_t tool = std::stoi(lines(record()).at(0));
-        QTRY_COMPARE(groupMembers(tool).size(), std::size_t(2));  // the tool leads its own group
+        QTRY_COMPARE(groupMembers(tool).size(), std::size_t(processes));  // the tool leads its own group
         download.stop();
         QTRY_VERIFY_WITH_TIMEOUT(events.ended(), 15000);
         QCOMPARE(events.texts.last(), "failed The Steam download was stopped." + kept);
         QCOMPARE(groupMembers(tool), std::vector<pid_t>{});
         QVERIFY(!fs::exists(isolatedStorage()));
+        QVERIFY(fs::exists(game() / ".DepotDownloader"));
     }
 
     void droppingARunningAttemptEndsTheTool_data()
