@@ -57,7 +57,9 @@ public:
     // The owner's stop: the outcome arrives later as a Failed event.
     void stop();
 
-    // The tool to run: KORV_DEPOTDOWNLOADER when set, else the bundle's own.
+    // The tool to run: KORV_DEPOTDOWNLOADER when set, else the bundle's own
+    // when it is there, else the first DepotDownloader on PATH (the bundle's
+    // path when there is none).
     static QString program();
     // Whether program() names an executable file.
     static bool available();
