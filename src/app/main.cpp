@@ -1,12 +1,13 @@
 // Start-up: import mode runs with the core and the settings store alone,
 // before any Qt object exists and without a display (QtCore is loaded only
-// if a setting is read); window mode loads the window library and builds the
-// Qt Quick scene.
+// if a setting is read), and so do the other options; window mode loads the
+// window library and builds the Qt Quick scene.
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "DeferredSettingsStore.h"
 #include "WindowModeLoader.h"
 #include "cli/ImportCommand.h"
@@ -20,5 +21,7 @@ int main(int argc, char** argv)
         korv::ImportCommand::run(*folders, std::cout);
         return 0;
     }
+    if (auto status = korv::CommandLine::answer(arguments, std::cout, std::cerr))
+        return *status;
     return korv::runWindowMode(argc, argv);
 }

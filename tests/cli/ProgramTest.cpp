@@ -154,6 +154,71 @@ TEST(Program, ASettingsLibraryThatCannotBeLoadedIsSaid)
     EXPECT_EQ(result.out, noCollection + "ready\t\n" + allMissing);
 }
 
+// The options other than "--import" are answered before anything of window
+// mode loads: no display is needed and no Qt GUI library is loaded.
+TEST(Program, HelpAndVersionAnswerOnStandardOutputWithoutADisplay)
+{
+    const std::string usage = "Usage: " KORV_LAUNCHER_NAME " [--import [FOLDER]...]\n";
+    const std::string version = "Korrath Lumivar for Mac " KORV_EXPECTED_VERSION "\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        const std::string& firstLine;
+    } cases[] = {{{"--help"}, usage},
+                 {{"--version"}, version},
+                 {{"stray", "--version", "--help"}, version},
+                 {{"--help", "--no-such-option"}, usage}};
+    for (const Case& c : cases) {
+        TempDir dir;
+        auto environment = test::isolatedEnvironment(dir.path());
+        for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment[display] = std::nullopt;
+        environment["LD_DEBUG"] = "libs";
+        auto result = runApp(c.arguments, {.environment = environment, .alarmAfterSeconds = 10});
+        const std::string what = c.arguments.front() + " ... " + c.arguments.back();
+        EXPECT_EQ(result.exitCode, 0) << what << ": " << result.err;
+        EXPECT_EQ(result.out.substr(0, result.out.find('\n') + 1), c.firstLine) << what;
+        for (const char* library : {"libQt6Gui", "libkorv_window"})
+            EXPECT_EQ(result.err.find(library), std::string::npos) << what << " loads " << library;
+    }
+}
+
+TEST(Program, TheUsageNamesEveryOptionAndVariable)
+{
+    auto result = runApp({"--help"}, {});
+    for (const char* word : {"--import", "--help", "--version", "KORV_HOME", "KORV_DEPOTDOWNLOADER"})
+        EXPECT_NE(result.out.find(word), std::string::npos) << word << " in:\n" << result.out;
+}
+
+TEST(Program, AnUnknownOptionIsSaidOnStandardErrorWithStatusTwo)
+{
+    for (const char* option : {"--bogus", "-h", "--Help", "--version=1", "--"}) {
+        TempDir dir;
+        auto environment = test::isolatedEnvironment(dir.path());
+        environment["QT_QPA_PLATFORM"] = "offscreen";
+        auto result = runApp({"folder", option, "--help"}, {.environment = environment, .alarmAfterSeconds = 10});
+        EXPECT_EQ(result.exitCode, 2) << option;
+        EXPECT_EQ(result.out, "") << option;
+        EXPECT_EQ(result.err, KORV_LAUNCHER_NAME ": unknown option '" + std::string(option) +
+                                  "'\nTry '" KORV_LAUNCHER_NAME " --help' for the options.\n");
+    }
+}
+
+// "--import" anywhere selects import mode: what comes before it is ignored,
+// options included, and what comes after it is a folder.
+TEST(Program, ImportModeComesBeforeTheOtherOptions)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus", "--import"}, {"--help", "--import"}, {"--import", "--version"}};
+    for (const auto& arguments : cases) {
+        TempDir dir;
+        auto environment = test::isolatedEnvironment(dir.path());
+        environment["KORV_HOME"] = (dir / "korv").string();
+        auto result = runApp(arguments, {.environment = environment, .workingDirectory = dir.path()});
+        EXPECT_EQ(result.exitCode, 0) << arguments.front();
+        EXPECT_EQ(result.out, noCollection + "ready\t\n" + allMissing) << arguments.front();
+    }
+}
+
 TEST(Program, WindowModePrintsNothingAndKeepsRunning)
 {
     TempDir dir;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <signal.h>
@@ -58,6 +59,12 @@ Result<> writeFileList(const fs::path& file)
     return {};
 }
 
+bool isTool(const QString& path)
+{
+    QFileInfo tool(path);
+    return tool.isFile() && tool.isExecutable();
+}
+
 }  // namespace
 
 SteamDownload::SteamDownload(Report report, QObject* parent)
@@ -89,14 +96,15 @@ QString SteamDownload::program()
 {
     if (qEnvironmentVariableIsSet("KORV_DEPOTDOWNLOADER"))
         return qEnvironmentVariable("KORV_DEPOTDOWNLOADER");
-    return pathText(Bundle::root() / "Contents" / "Helpers" / "DepotDownloader");
+    const QString bundled = pathText(Bundle::root() / "Contents" / "Helpers" / "DepotDownloader");
+    if (isTool(bundled))
+        return bundled;
+    // A bundle installed by a package holds none: one the user installed.
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("DepotDownloader"));
+    return onPath.isEmpty() ? bundled : onPath;
 }
 
-bool SteamDownload::available()
-{
-    QFileInfo tool(program());
-    return tool.isFile() && tool.isExecutable();
-}
+bool SteamDownload::available() { return isTool(program()); }
 
 // Events go to the main thread's queue, so the owner never hears of one
 // inside start() or a process signal, and they arrive in emission order.

@@ -61,7 +61,9 @@ public:
     // not ended a few seconds later.
     void stop();
 
-    // The tool to run: KORV_DEPOTDOWNLOADER when set, else the bundle's own.
+    // The tool to run: KORV_DEPOTDOWNLOADER when set, else the bundle's own
+    // when it is there, else the first DepotDownloader on PATH (the bundle's
+    // path when there is none).
     static QString program();
     // Whether program() names an executable file.
     static bool available();

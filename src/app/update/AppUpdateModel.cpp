@@ -9,6 +9,13 @@
 
 namespace korv {
 
+namespace {
+
+// The version of a build that names no release.
+bool isDevelopment(const std::string& version) { return version == "development"; }
+
+}  // namespace
+
 AppUpdateModel::Options AppUpdateModel::defaultOptions()
 {
     return {.feed = QUrl(QString::fromStdString(AppRelease::feedAddress(KORV_FEED_HOST))),
@@ -18,7 +25,10 @@ AppUpdateModel::Options AppUpdateModel::defaultOptions()
 
 AppUpdateModel::AppUpdateModel(QObject* parent) : AppUpdateModel(defaultOptions(), parent) {}
 
-AppUpdateModel::AppUpdateModel(Options options, QObject* parent) : QObject(parent), options_(std::move(options))
+AppUpdateModel::AppUpdateModel(Options options, QObject* parent)
+    : QObject(parent),
+      options_(std::move(options)),
+      status_(isDevelopment(options_.runningVersion) ? Status::Development : Status::Idle)
 {
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this, [this] { fetch_->kill(); });
@@ -42,7 +52,7 @@ QUrl AppUpdateModel::downloadURL() const
 
 void AppUpdateModel::check()
 {
-    if (status_ == Status::Checking)
+    if (status_ == Status::Checking || status_ == Status::Development)
         return;
     setStatus(Status::Checking);
 

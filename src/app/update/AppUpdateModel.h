@@ -28,7 +28,9 @@ class AppUpdateModel : public QObject {
     Q_PROPERTY(QUrl downloadURL READ downloadURL NOTIFY statusChanged)
 
 public:
-    enum class Status { Idle, Checking, Current, Unavailable, Available };
+    // Development: the running build names no release, so there is nothing
+    // to compare and no check runs.
+    enum class Status { Idle, Checking, Current, Unavailable, Available, Development };
     Q_ENUM(Status)
 
     struct Options {
@@ -50,7 +52,8 @@ public:
     QString availableVersion() const;
     QUrl downloadURL() const;
 
-    // Starts a check unless one is running; returns at once.
+    // Starts a check unless one is running or the build is a development
+    // one; returns at once.
     Q_INVOKABLE void check();
 
 signals:

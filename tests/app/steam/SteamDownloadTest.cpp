@@ -290,8 +290,36 @@ private slots:
         qputenv("KORV_DEPOTDOWNLOADER", QByteArray::fromStdString((root_ / "depot").string()));
         QVERIFY(!SteamDownload::available());  // a folder is no tool
         qunsetenv("KORV_DEPOTDOWNLOADER");
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QByteArray::fromStdString((root_ / "no-tools").string()));
         QCOMPARE(SteamDownload::program().toStdString(),
                  (Bundle::root() / "Contents/Helpers/DepotDownloader").string());
+        QVERIFY(!SteamDownload::available());
+        qputenv("PATH", path);
+    }
+
+    // Without the variable and without a tool in the bundle, the first
+    // executable DepotDownloader on PATH is run.
+    void programIsFoundOnThePath()
+    {
+        qunsetenv("KORV_DEPOTDOWNLOADER");
+        const fs::path notRunnable = root_ / "path/a/DepotDownloader";
+        const fs::path runnable = root_ / "path/b/DepotDownloader";
+        test::writeFile(notRunnable, "#!/bin/sh\n");
+        fs::create_directories(runnable.parent_path());
+        fs::copy_file(FAKE_DEPOTDOWNLOADER, runnable, fs::copy_options::overwrite_existing);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QByteArray::fromStdString(notRunnable.parent_path().string() + ":" +
+                                                  runnable.parent_path().string() + ":" + path.toStdString()));
+        const QString found = SteamDownload::program();
+        const bool offered = SteamDownload::available();
+        Events events;
+        run(events);
+        qputenv("PATH", path);
+
+        QCOMPARE(found.toStdString(), runnable.string());
+        QVERIFY(offered);
+        QCOMPARE(events.texts.last(), QString("finished"));
     }
 
     void notEnoughRoomStartsNothing_data()

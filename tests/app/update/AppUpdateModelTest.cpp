@@ -98,7 +98,28 @@ private slots:
         QCOMPARE(options.feed, QUrl("https://" KORV_FEED_HOST "/updates/korrath-lumivar-mac.json"));
         QCOMPARE(options.runningVersion, korv::AppInfo::version());
         QCOMPARE(options.deadline, 15s);
-        QCOMPARE(AppUpdateModel().status(), Status::Idle);
+        const bool development = korv::AppInfo::version() == "development";
+        QCOMPARE(AppUpdateModel().status(), development ? Status::Development : Status::Idle);
+    }
+
+    // A build that names no release has nothing to compare: it never asks
+    // the feed, by itself or on request.
+    void aDevelopmentBuildNeverChecks()
+    {
+        FeedServer server(certificates_.trusted);
+        server.answer(feedPath, ok(feed("1.10.0")));
+        AppUpdateModel::Options options = optionsFor(server.url(feedPath));
+        QCOMPARE(AppUpdateModel(options).status(), Status::Idle);
+        options.runningVersion = "development";
+        AppUpdateModel model(options);
+        QSignalSpy changes(&model, &AppUpdateModel::statusChanged);
+        QCOMPARE(model.status(), Status::Development);
+
+        model.check();
+        QCOMPARE(model.status(), Status::Development);
+        QTest::qWait(300);
+        QCOMPARE(changes.count(), 0);
+        QVERIFY(server.requests().isEmpty());
     }
 
     void outcomeOfACompleteAnswer_data()
@@ -130,8 +151,6 @@ private slots:
         QTest::newRow("a download address with a user name")
             << httpResponse(200, feedWithAddress("https://example.org@evil.example/")) << "1.2.0" << Status::Unavailable
             << "" << QUrl();
-        QTest::newRow("running a development build")
-            << httpResponse(200, feed("1.10.0")) << "development" << Status::Unavailable << "" << QUrl();
         QTest::newRow("running an empty version")
             << httpResponse(200, feed("1.10.0")) << "" << Status::Unavailable << "" << QUrl();
     }

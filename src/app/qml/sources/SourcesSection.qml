@@ -43,6 +43,16 @@ ColumnLayout {
         onCancelRequested: section.model.cancelImport()
         onDropped: files => section.model.add(files)
     }
+    // In place of the Steam button while there is no tool: what it needs.
+    Label {
+        objectName: "steamNeedsTool"
+        visible: !section.steamOffered
+        text: "Downloading from Steam needs DepotDownloader on the PATH, or its path in KORV_DEPOTDOWNLOADER."
+        font: Theme.caption
+        color: Theme.secondary
+        wrapMode: Text.WordWrap
+        Layout.fillWidth: true
+    }
     // A copy found on this computer that would add something; the model
     // offers none while it is busy or when nothing would be added. Made
     // while there is one. (This Qt's linter does not see this file's ids

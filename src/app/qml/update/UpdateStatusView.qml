@@ -15,7 +15,8 @@ RowLayout {
     readonly property bool offersCheck: status === AppUpdateModel.Idle || status === AppUpdateModel.Current
                                         || status === AppUpdateModel.Unavailable
     readonly property string outcome: status === AppUpdateModel.Current ? "Up to date"
-                                    : status === AppUpdateModel.Unavailable ? "Couldn’t check" : ""
+                                    : status === AppUpdateModel.Unavailable ? "Couldn’t check"
+                                    : status === AppUpdateModel.Development ? "Development build" : ""
 
     spacing: Theme.statusLineSpacing
     Accessible.role: Accessible.Grouping

@@ -79,14 +79,14 @@ struct Line {
     enum class Start { Shown, Hidden };
 
     explicit Line(const QUrl& feed, std::chrono::milliseconds deadline = std::chrono::seconds(15),
-                  Start start = Start::Shown)
+                  Start start = Start::Shown, std::string running = "1.2.0")
     {
         registerQmlModule(engine);
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport KorrathLumivar\nUpdateStatusView {}", QUrl());
         item.reset(qobject_cast<QQuickItem*>(component.create()));
         updates = new AppUpdateModel({.feed = feed,
-                                      .runningVersion = "1.2.0",
+                                      .runningVersion = running,
                                       .deadline = deadline,
                                       .fetcher = KORV_FEED_FETCH_PROGRAM,
                                       .authority = authorityFile},
@@ -138,6 +138,7 @@ private slots:
     void showsTheOutcome();
     void checksOnceByItselfThenOnRequest();
     void checksOnlyOnceShown();
+    void aDevelopmentBuildSaysSoAndNeverChecks();
     void theBadgeOpensTheDownloadAddress();
 
 private:
@@ -216,6 +217,22 @@ void UpdateStatusViewTest::checksOnlyOnceShown()
     QVERIFY(line.checked());
     QCOMPARE(server.requests().size(), 1);
     QCOMPARE(line.texts(), (QStringList{"Check for Updates", "Up to date"}));
+}
+
+// A build that names no release says so in place of the check and its
+// outcome, and asks the feed nothing once shown.
+void UpdateStatusViewTest::aDevelopmentBuildSaysSoAndNeverChecks()
+{
+    FeedServer server(certificates_.trusted);
+    server.answer(feedPath, release("1.10.0"));
+    Line line(server.url(feedPath), std::chrono::seconds(15), Line::Start::Hidden, "development");
+    QSignalSpy frames(&line.window, &QQuickWindow::frameSwapped);
+    line.window.show();
+    QVERIFY(frames.wait(10000));
+    QTest::qWait(300);  // past the moment the line's own check would start
+    QVERIFY(server.requests().isEmpty());
+    QCOMPARE(line.updates->status(), AppUpdateModel::Status::Development);
+    QCOMPARE(line.texts(), QStringList{"Development build"});
 }
 
 void UpdateStatusViewTest::theBadgeOpensTheDownloadAddress()

@@ -422,6 +422,12 @@ void SourcesWindowTest::steamButton()
 
     QQuickItem* button = rig.findByName(steamTitle);
     QCOMPARE(button != nullptr, offered);
+    // Without the tool, one caption line says what the download needs.
+    const QQuickItem* needs = find(rig, "steamNeedsTool");
+    QVERIFY(needs);
+    QCOMPARE(needs->isVisible(), !offered);
+    QCOMPARE(needs->property("text").toString(),
+             QString("Downloading from Steam needs DepotDownloader on the PATH, or its path in KORV_DEPOTDOWNLOADER."));
     if (!button)
         return;
     QVERIFY(button->isEnabled());
@@ -447,6 +453,7 @@ void SourcesWindowTest::steamButtonAppearsOnceTheToolIsThere()
     dropOnZone(rig, {fileUrl(empty.path())});
     QVERIFY(waitForMessage(rig));
     QVERIFY(rig.findByName(steamTitle));
+    QVERIFY(!find(rig, "steamNeedsTool")->isVisible());
 }
 
 void SourcesWindowTest::controlsDisabledWhileTheGameRuns()
