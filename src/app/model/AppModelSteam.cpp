@@ -64,7 +64,7 @@ void AppModel::startSteam()
             if (model)
                 model->takeSteamEvent(event);
         },
-        this);
+        queue_, this);
     if (services_.steamFreeSpace)
         steam_->setFreeSpaceProbe(services_.steamFreeSpace);
     emit steamRunningChanged();

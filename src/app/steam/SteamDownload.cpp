@@ -1,6 +1,5 @@
 #include "steam/SteamDownload.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -67,9 +66,10 @@ bool isTool(const QString& path)
 
 }  // namespace
 
-SteamDownload::SteamDownload(Report report, QObject* parent)
+SteamDownload::SteamDownload(Report report, std::shared_ptr<MainQueue> queue, QObject* parent)
     : QObject(parent),
       report_(std::move(report)),
+      queue_(std::move(queue)),
       freeSpace_(&korv::freeSpace),
       run_{.startedAt = std::chrono::system_clock::now()},
       output_([this](const DownloadEvent& event) { emitEvent(event); })
@@ -110,9 +110,7 @@ bool SteamDownload::available() { return isTool(program()); }
 // inside start() or a process signal, and they arrive in emission order.
 void SteamDownload::emitEvent(const DownloadEvent& event)
 {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [report = report_, event = converted(event)] { report(event); },
-        Qt::QueuedConnection);
+    queue_->post([report = report_, event = converted(event)] { report(event); });
 }
 
 void SteamDownload::fail(const std::string& reason)

@@ -12,6 +12,7 @@
 #include <optional>
 #include <variant>
 
+#include "MainQueue.h"
 #include "steam/DownloadFiles.h"
 #include "steam/DownloadOutput.h"
 #include "system/FreeSpace.h"
@@ -48,7 +49,10 @@ public:
 
     static constexpr long long expectedBytes = DownloadFiles::expectedBytes;
 
-    explicit SteamDownload(Report report, QObject* parent = nullptr);
+    // Events travel through the owner's queue, the one its background jobs
+    // post to as well, so that every hand-over to the main thread keeps one
+    // order and one lock.
+    SteamDownload(Report report, std::shared_ptr<MainQueue> queue, QObject* parent = nullptr);
     // Destroying a running attempt is its owner stopping it for good: the
     // tool is ended and the sign-in forgotten, and no further event is sent.
     ~SteamDownload() override;
@@ -81,6 +85,7 @@ private:
     void processEnded(int exitCode, QProcess::ExitStatus status);
 
     Report report_;
+    std::shared_ptr<MainQueue> queue_;
     FreeSpaceProbe freeSpace_;
     std::unique_ptr<QProcess> process_;  // set once the launch succeeded
     bool cancelled_ = false;

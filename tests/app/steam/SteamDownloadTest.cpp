@@ -24,6 +24,8 @@ const QString kept = " What was downloaded is kept: sign in again to finish.";
 // What a run reported, as short texts, and whether every delivery came on
 // the main thread.
 struct Events {
+    QObject owner;
+    std::shared_ptr<MainQueue> queue = MainQueue::create(&owner);
     QStringList texts;
     QList<QImage> codes;
     bool offMainThread = false;
@@ -37,6 +39,8 @@ struct Events {
                 codes << qr->image;
         };
     }
+    ~Events() { queue->close(); }
+
     bool ended() const { return !texts.isEmpty() && (texts.last().startsWith("failed") || texts.last() == "finished"); }
 
     static QString describe(const SteamDownload::Event& event)
@@ -93,7 +97,7 @@ private:
     static void run(Events& events, const QByteArray& mode = "success", FreeSpaceProbe probe = {})
     {
         qputenv("FAKE_DEPOT_MODE", mode);
-        SteamDownload download(events.report());
+        SteamDownload download(events.report(), events.queue);
         if (probe)
             download.setFreeSpaceProbe(std::move(probe));
         download.start();
@@ -232,7 +236,7 @@ private slots:
         QFETCH(int, processes);
         qputenv("FAKE_DEPOT_MODE", mode);
         Events events;
-        SteamDownload download(events.report());
+        SteamDownload download(events.report(), events.queue);
         download.start();
         QTRY_VERIFY_WITH_TIMEOUT(events.texts.contains("signedIn"), 20000);
         QVERIFY(fs::exists(isolatedStorage()));
@@ -258,7 +262,7 @@ private slots:
         QFETCH(QByteArray, mode);
         qputenv("FAKE_DEPOT_MODE", mode);
         Events events;
-        auto download = std::make_unique<SteamDownload>(events.report());
+        auto download = std::make_unique<SteamDownload>(events.report(), events.queue);
         download->start();
         QTRY_VERIFY_WITH_TIMEOUT(events.texts.contains("signedIn"), 20000);
         pid_t tool = std::stoi(lines(record()).at(0));
