@@ -45,11 +45,12 @@ Rectangle {
                 policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
 
+            // No wider than reads well, centred in a wide window.
             ColumnLayout {
                 id: sections
-                x: Theme.windowMargin
+                width: Math.min(scroller.width - 2 * Theme.windowMargin, Theme.maximumContentWidth)
+                x: (scroller.width - width) / 2
                 y: Theme.windowMargin
-                width: scroller.width - 2 * Theme.windowMargin
                 spacing: Theme.sectionSpacing
 
                 Header {
@@ -84,6 +85,8 @@ Rectangle {
         }
         Footer {
             Layout.fillWidth: true
+            Layout.maximumWidth: Theme.maximumContentWidth
+            Layout.alignment: Qt.AlignHCenter
             Layout.leftMargin: Theme.windowMargin
             Layout.rightMargin: Theme.windowMargin
             Layout.bottomMargin: Theme.windowMargin

@@ -17,7 +17,7 @@ RowLayout {
     readonly property string outcome: status === AppUpdateModel.Current ? "Up to date"
                                     : status === AppUpdateModel.Unavailable ? "Couldn’t check" : ""
 
-    spacing: Theme.statusLineSpacing
+    spacing: Theme.controlSpacing
     Accessible.role: Accessible.Grouping
     Accessible.name: "Updates"
 
