@@ -12,9 +12,9 @@ Button {
     property bool large: true
 
     font: Theme.body
-    leftPadding: large ? Theme.largeButtonHorizontalPadding : Theme.buttonHorizontalPadding
+    leftPadding: large ? Theme.largeButtonHorizontalPadding : Theme.buttonPadding
     rightPadding: leftPadding
-    topPadding: large ? Theme.largeButtonVerticalPadding : Theme.buttonVerticalPadding
+    topPadding: large ? Theme.largeButtonVerticalPadding : Theme.buttonPadding
     bottomPadding: topPadding
     Accessible.name: text
     Keys.onReturnPressed: clicked()

@@ -128,12 +128,11 @@ QtObject {
     readonly property int buttonRadius: length(6)
     readonly property int largeButtonHorizontalPadding: length(14)
     readonly property int largeButtonVerticalPadding: length(7)
-    // A button of the usual size, as the style draws its own: at least as
-    // large as its, whatever its text.
-    readonly property int buttonHorizontalPadding: length(8)
-    readonly property int buttonVerticalPadding: length(4)
-    readonly property int buttonMinimumWidth: length(80)
-    readonly property int buttonMinimumHeight: length(24)
+    // A button of the usual size, as the style draws its own beside it
+    // (whose padding and least size stay as they are at any font).
+    readonly property int buttonPadding: 4
+    readonly property int buttonMinimumWidth: 80
+    readonly property int buttonMinimumHeight: 24
     readonly property int badgeHorizontalPadding: length(10)
     readonly property int badgeVerticalPadding: length(5)
     readonly property int miniIndicatorSize: Math.round(bodySize * 1.3)
