@@ -12,7 +12,7 @@ Button {
     property bool large: true
 
     font: Theme.body
-    leftPadding: large ? Theme.largeButtonHorizontalPadding : Theme.buttonPadding
+    leftPadding: large ? Theme.largeButtonHorizontalPadding : Theme.buttonHorizontalPadding
     rightPadding: leftPadding
     topPadding: large ? Theme.largeButtonVerticalPadding : Theme.buttonPadding
     bottomPadding: topPadding

@@ -128,9 +128,11 @@ QtObject {
     readonly property int buttonRadius: length(6)
     readonly property int largeButtonHorizontalPadding: length(14)
     readonly property int largeButtonVerticalPadding: length(7)
-    // A button of the usual size, as the style draws its own beside it
-    // (whose padding and least size stay as they are at any font).
+    // A button of the usual size, as tall as the style draws its own beside
+    // it (whose padding and least size stay as they are at any font), with
+    // room on either side of its text on the fill.
     readonly property int buttonPadding: 4
+    readonly property int buttonHorizontalPadding: length(12)
     readonly property int buttonMinimumWidth: 80
     readonly property int buttonMinimumHeight: 24
     readonly property int badgeHorizontalPadding: length(10)
