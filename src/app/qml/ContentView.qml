@@ -45,11 +45,12 @@ Rectangle {
                 policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
 
+            // No wider than reads well, centred in a wide window.
             ColumnLayout {
                 id: sections
-                x: Theme.windowMargin
+                width: Math.min(scroller.width - 2 * Theme.windowMargin, Theme.maximumContentWidth)
+                x: (scroller.width - width) / 2
                 y: Theme.windowMargin
-                width: scroller.width - 2 * Theme.windowMargin
                 spacing: Theme.sectionSpacing
 
                 Header {
@@ -63,9 +64,12 @@ Rectangle {
                 // none. (This Qt's linter does not see this file's ids from
                 // inside a component; they are there.)
                 Loader {
+                    id: banner
                     Layout.fillWidth: true
                     active: content.model.message !== undefined
                     visible: active
+                    onYChanged: content.revealMessage()
+                    onHeightChanged: content.revealMessage()
                     // qmllint disable unqualified
                     sourceComponent: Banner {
                         readonly property var message: content.model.message
@@ -82,8 +86,19 @@ Rectangle {
                 }
             }
         }
+        // While the sections scroll, a line shows where they go on under
+        // the footer.
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: Theme.separator
+            opacity: scroller.contentHeight > scroller.height ? 1 : 0
+        }
         Footer {
             Layout.fillWidth: true
+            Layout.topMargin: Theme.itemSpacing
+            Layout.maximumWidth: Theme.maximumContentWidth
+            Layout.alignment: Qt.AlignHCenter
             Layout.leftMargin: Theme.windowMargin
             Layout.rightMargin: Theme.windowMargin
             Layout.bottomMargin: Theme.windowMargin
@@ -100,15 +115,32 @@ Rectangle {
             let ancestor = item
             while (ancestor && ancestor !== scroller.contentItem)
                 ancestor = ancestor.parent
-            if (!ancestor)
-                return
-            const top = item.mapToItem(scroller.contentItem, 0, 0).y
-            const bottom = top + item.height
-            if (top < scroller.contentY)
-                scroller.contentY = Math.max(0, top - Theme.sectionSpacing)
-            else if (bottom > scroller.contentY + scroller.height)
-                scroller.contentY = Math.min(scroller.contentHeight - scroller.height, bottom + Theme.sectionSpacing - scroller.height)
+            if (ancestor)
+                content.bringIntoView(item)
         }
+    }
+
+    // Scrolls the sections so that item, one of them or inside one, shows.
+    function bringIntoView(item) {
+        const top = item.mapToItem(scroller.contentItem, 0, 0).y
+        const bottom = top + item.height
+        if (top < scroller.contentY)
+            scroller.contentY = Math.max(0, top - Theme.sectionSpacing)
+        else if (bottom > scroller.contentY + scroller.height)
+            scroller.contentY = Math.min(scroller.contentHeight - scroller.height, bottom + Theme.sectionSpacing - scroller.height)
+    }
+    // A new result shows where the user looks, even in a short window that
+    // has its banner below the fold: it is scrolled to as it is laid out,
+    // until the next frame shows it.
+    property bool revealingMessage: false
+    function revealMessage() {
+        if (revealingMessage && banner.active && banner.height > 0)
+            bringIntoView(banner)
+    }
+    Connections {
+        target: content.Window.window
+        enabled: content.revealingMessage
+        function onFrameSwapped() { content.revealingMessage = false }
     }
 
     function makeSteamSheetWhenShown() {
@@ -127,5 +159,9 @@ Rectangle {
     Connections {
         target: content.model
         function onSteamShownChanged() { content.makeSteamSheetWhenShown() }
+        function onMessageChanged() {
+            content.revealingMessage = true
+            content.revealMessage()
+        }
     }
 }

@@ -24,7 +24,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.margins: Theme.bannerPadding
-        spacing: Theme.bannerSpacing
+        spacing: Theme.controlSpacing
 
         Icon {
             name: banner.error ? "xmark.octagon.fill" : "info.circle.fill"

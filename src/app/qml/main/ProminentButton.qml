@@ -2,18 +2,20 @@ import QtQuick
 import QtQuick.Controls
 import KorrathLumivar
 
-// The large push button filled with the accent colour.
+// The push button filled with the accent colour: large, or of the usual
+// size as the default button of a row of the style's own buttons.
 Button {
     id: button
 
     // The label never gets narrower than this.
     property real minimumLabelWidth: 0
+    property bool large: true
 
     font: Theme.body
-    leftPadding: Theme.largeButtonHorizontalPadding
-    rightPadding: Theme.largeButtonHorizontalPadding
-    topPadding: Theme.largeButtonVerticalPadding
-    bottomPadding: Theme.largeButtonVerticalPadding
+    leftPadding: large ? Theme.largeButtonHorizontalPadding : Theme.buttonHorizontalPadding
+    rightPadding: leftPadding
+    topPadding: large ? Theme.largeButtonVerticalPadding : Theme.buttonPadding
+    bottomPadding: topPadding
     Accessible.name: text
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
@@ -31,9 +33,20 @@ Button {
         Accessible.ignored: true
     }
     background: Rectangle {
+        implicitWidth: button.large ? 0 : Theme.buttonMinimumWidth
+        implicitHeight: button.large ? 0 : Theme.buttonMinimumHeight
         radius: Theme.buttonRadius
         color: !button.enabled ? Theme.disabledFill : button.down ? Theme.accentPressed : Theme.accent
-        border.width: button.visualFocus ? 2 : 0
-        border.color: Theme.primary
+
+        // The focus ring, apart from the fill.
+        Rectangle {
+            visible: button.visualFocus
+            anchors.fill: parent
+            anchors.margins: -(Theme.focusRingGap + Theme.focusRingWidth)
+            radius: parent.radius + Theme.focusRingGap + Theme.focusRingWidth
+            color: "transparent"
+            border.width: Theme.focusRingWidth
+            border.color: Theme.focusRing
+        }
     }
 }

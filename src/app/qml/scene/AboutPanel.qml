@@ -29,7 +29,7 @@ Window {
         x: Theme.aboutMargin
         y: Theme.aboutMargin
         width: panel.width - 2 * Theme.aboutMargin
-        spacing: Theme.aboutSpacing
+        spacing: Theme.itemSpacing
 
         Image {
             id: icon
@@ -58,7 +58,7 @@ Window {
         TextEdit {
             id: creditsText
             width: parent.width
-            topPadding: Theme.aboutSpacing
+            topPadding: Theme.itemSpacing
             text: AppInfo.credits()
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap

@@ -44,9 +44,14 @@ Item {
         }
     }
 
-    // A rounded rectangle stroked inside the zone's bounds.
+    // A rounded rectangle stroked inside the zone's bounds, with smooth
+    // corners: the software renderer smooths the shape itself, the others
+    // through a multisampled layer.
     Shape {
         anchors.fill: parent
+        antialiasing: true
+        layer.enabled: true
+        layer.samples: 4
 
         ShapePath {
             id: border
@@ -58,7 +63,7 @@ Item {
             readonly property real bottom: zone.height - inset
 
             strokeWidth: Theme.dropZoneBorderWidth
-            strokeColor: zone.dropTargeted ? Theme.accent : Theme.dropZoneIdleBorder
+            strokeColor: zone.dropTargeted ? Theme.dropZoneTargetedBorder : Theme.dropZoneIdleBorder
             fillColor: "transparent"
             strokeStyle: ShapePath.DashLine
             // In units of the stroke's width.
@@ -91,7 +96,7 @@ Item {
         // qmllint disable unqualified
         sourceComponent: ColumnLayout {
             objectName: "busyContent"
-            spacing: Theme.dropZoneBusySpacing
+            spacing: Theme.itemSpacing
 
             BusyIndicator {
                 objectName: "busySpinner"
@@ -167,7 +172,7 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
             }
             RowLayout {
-                spacing: Theme.buttonSpacing
+                spacing: Theme.controlSpacing
                 Layout.alignment: Qt.AlignHCenter
 
                 Button {

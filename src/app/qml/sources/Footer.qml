@@ -31,7 +31,7 @@ RowLayout {
         }
 
         contentItem: RowLayout {
-            spacing: Theme.buttonSpacing / 2
+            spacing: Theme.controlSpacing / 2
             Label {
                 text: maintenance.text
                 font: maintenance.font

@@ -4,7 +4,7 @@ import KorrathLumivar
 
 // The "Maintenance" menu, above the button it opens from (its parent): where
 // the game files are kept, showing folders and removing the copied files.
-Menu {
+CommandMenu {
     id: menu
 
     // The footer it belongs to: the model, and where removal is asked for.

@@ -31,10 +31,10 @@ Item {
         // Over the window's content, not in it: it takes the palette itself.
         Component.onCompleted: Theme.applyPalette(dialog)
 
-        background: Rectangle {
-            color: Theme.background
-            radius: Theme.sheetRadius
-            border.color: Theme.separator
+        background: RaisedSurface {}
+        // The window behind it dimmed, in the dark too.
+        Overlay.modal: Rectangle {
+            color: Theme.dimming
         }
 
         header: Label {
@@ -59,8 +59,12 @@ Item {
             standardButtons: DialogButtonBox.Cancel // qmllint disable type
             padding: Theme.dialogPadding
             topPadding: 0
-            spacing: Theme.buttonSpacing
+            spacing: Theme.controlSpacing
             background: null
+            // The safe choice is the default one, and looks it: filled.
+            delegate: ProminentButton {
+                large: false
+            }
 
             Button {
                 text: "Remove Game Files"

@@ -21,7 +21,7 @@ ColumnLayout {
         return shown && model.steamAvailable()
     }
 
-    spacing: Theme.sourcesSpacing
+    spacing: Theme.itemSpacing
 
     Label {
         text: section.model.any ? "Add game files" : "Your game files"

@@ -37,8 +37,10 @@ RowLayout {
         text: "Done"
         onClicked: buttons.closeRequested()
     }
-    Button {
+    // The default button, filled, as Return presses it.
+    ProminentButton {
         visible: buttons.startOffered
+        large: false
         highlighted: true
         text: buttons.step === AppModel.Failed ? "Try Again" : "Sign In"
         onClicked: buttons.startRequested()

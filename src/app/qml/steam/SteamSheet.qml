@@ -14,6 +14,8 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Theme.sheetWidth
+    // Within the window: on a short one the code gets smaller.
+    height: Math.min(implicitHeight, parent.height - 2 * Theme.windowMargin)
     padding: Theme.sheetPadding
     modal: true
     focus: true
@@ -21,10 +23,10 @@ Popup {
     closePolicy: model.steamRunning ? Popup.NoAutoClose : Popup.CloseOnEscape
     onClosed: model.steamShown = false
 
-    background: Rectangle {
-        color: Theme.background
-        radius: Theme.sheetRadius
-        border.color: Theme.separator
+    background: RaisedSurface {}
+    // The window behind it dimmed, in the dark too.
+    Overlay.modal: Rectangle {
+        color: Theme.dimming
     }
 
     contentItem: ColumnLayout {
@@ -38,6 +40,7 @@ Popup {
         }
         SteamStepContent {
             Layout.fillWidth: true
+            Layout.fillHeight: true
             step: sheet.model.steamStep
             code: sheet.model.steamQR // qmllint disable
             progress: sheet.model.steamProgress

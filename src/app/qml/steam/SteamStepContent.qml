@@ -82,16 +82,25 @@ ColumnLayout {
         font: Theme.body
         text: "Open the Steam app on your phone, tap the Steam Guard tab and scan this code, then approve the sign-in."
     }
-    QrCodeView {
-        id: qrCode
-        objectName: "qrCode"
-        image: content.code // qmllint disable
-        visible: content.step === AppModel.Scan && hasImage
-        Layout.alignment: Qt.AlignHCenter
-        Layout.preferredWidth: Theme.qrCodeSize
+    // Square, and smaller where the window is too short for its size.
+    Item {
+        visible: content.step === AppModel.Scan && qrCode.hasImage
+        Layout.fillWidth: true
+        Layout.fillHeight: true
         Layout.preferredHeight: Theme.qrCodeSize
-        Accessible.role: Accessible.Graphic
-        Accessible.name: "QR code"
+        Layout.maximumHeight: Theme.qrCodeSize
+        Layout.minimumHeight: Theme.smallestQrCodeSize
+
+        QrCodeView {
+            id: qrCode
+            objectName: "qrCode"
+            image: content.code // qmllint disable
+            anchors.centerIn: parent
+            width: Math.min(parent.width, parent.height)
+            height: width
+            Accessible.role: Accessible.Graphic
+            Accessible.name: "QR code"
+        }
     }
     Label {
         visible: content.step === AppModel.Scan

@@ -23,7 +23,9 @@ QtObject {
     readonly property font body: Qt.font({ pointSize: bodySize })
     readonly property font callout: Qt.font({ pointSize: bodySize * 12 / 13 })
     readonly property font calloutSemibold: Qt.font({ pointSize: bodySize * 12 / 13, weight: Font.DemiBold })
-    readonly property font caption: Qt.font({ pointSize: bodySize * 10 / 13 })
+    // The smallest text: no smaller than about 0.85 of the body, to stay
+    // legible (the Mac's caption, 10 on 13, is too small here).
+    readonly property font caption: fontOfSize(bodySize * 11 / 13)
     // Icons beside text are drawn a little larger than the text, as on the Mac.
     readonly property real iconScale: 1.2
     // The About panel's credits: 11 points on the Mac's scale.
@@ -73,48 +75,79 @@ QtObject {
     readonly property color infoBackground: Qt.tint(background, Qt.alpha(blue, 0.1))
     readonly property color badgeBackground: Qt.tint(background, Qt.alpha(amber, 0.12))
 
+    // Lengths follow the body text, so that the window at a larger desktop
+    // font looks as it does at the usual one, only larger. Each is given in
+    // pixels beside the usual 9-point body text, whose line is 14 pixels
+    // high, and grows with the line of the body text the desktop gives.
+    readonly property real unit: Math.max(1, Math.round(systemFont.height)) / 14
+    function length(pixels) {
+        return Math.round(pixels * unit)
+    }
+
+    // The window: the size it asks for, the least it can be (both within
+    // the screen, see Main.qml), and the widest its content grows when the
+    // window is wider, so that a row's title and its button stay together.
+    readonly property int idealWindowWidth: length(620)
+    readonly property int idealWindowHeight: length(640)
+    readonly property int minimumWindowWidth: length(560)
+    readonly property int minimumWindowHeight: length(580)
+    readonly property int maximumContentWidth: length(680)
+
     // Spacings, insets and radii.
-    readonly property int windowMargin: 24
-    readonly property int sectionSpacing: 16
-    readonly property int headerSpacing: 4
-    readonly property int linkSpacing: 16
-    readonly property int cardPadding: 16
-    readonly property int cardSpacing: 12
-    readonly property int cardRadius: 12
-    readonly property int rowSpacing: 16
-    readonly property int rowTextSpacing: 2
-    readonly property int labelSpacing: 6
-    readonly property int bannerPadding: 12
-    readonly property int bannerSpacing: 8
-    readonly property int bannerRadius: 10
-    // Between the controls of a row, as the platform spaces them.
-    readonly property int controlSpacing: 8
-    readonly property int smallControlSize: 16
+    readonly property int windowMargin: length(24)
+    readonly property int sectionSpacing: length(16)
+    readonly property int headerSpacing: length(4)
+    readonly property int linkSpacing: length(16)
+    readonly property int cardPadding: length(16)
+    readonly property int cardSpacing: length(12)
+    readonly property int cardRadius: length(12)
+    readonly property int rowSpacing: length(16)
+    readonly property int rowTextSpacing: length(2)
+    readonly property int labelSpacing: length(6)
+    readonly property int bannerPadding: length(12)
+    readonly property int bannerRadius: length(10)
+    // Between controls side by side in a row, as the platform spaces them.
+    readonly property int controlSpacing: length(8)
+    // Between the items stacked in one group.
+    readonly property int itemSpacing: length(8)
+    readonly property int smallControlSize: length(16)
 
     // The Steam sheet: fixed width, its height follows the step.
-    readonly property int sheetWidth: 460
-    readonly property int sheetPadding: 24
-    readonly property int sheetSpacing: 14
-    readonly property int sheetRadius: 10
-    readonly property int qrCodeSize: 240
+    readonly property int sheetWidth: length(460)
+    readonly property int sheetPadding: length(24)
+    readonly property int sheetSpacing: length(14)
+    readonly property int sheetRadius: length(10)
+    readonly property int qrCodeSize: length(240)
+    // Still easy to scan from the screen.
+    readonly property int smallestQrCodeSize: length(120)
 
-    readonly property int statusLineSpacing: 8
     // How long the pointer rests on a control before its tooltip shows, as
     // the desktop's own widgets wait.
     readonly property int toolTipDelay: 700
-    readonly property int playLabelWidth: 90
-    readonly property int buttonRadius: 6
-    readonly property int largeButtonHorizontalPadding: 14
-    readonly property int largeButtonVerticalPadding: 7
-    readonly property int badgeHorizontalPadding: 10
-    readonly property int badgeVerticalPadding: 5
+    readonly property int playLabelWidth: length(90)
+    readonly property int buttonRadius: length(6)
+    readonly property int largeButtonHorizontalPadding: length(14)
+    readonly property int largeButtonVerticalPadding: length(7)
+    // A button of the usual size, as tall as the style draws its own beside
+    // it (whose padding and least size stay as they are at any font), with
+    // room on either side of its text on the fill.
+    readonly property int buttonPadding: 4
+    readonly property int buttonHorizontalPadding: length(12)
+    readonly property int buttonMinimumWidth: 80
+    readonly property int buttonMinimumHeight: 24
+    readonly property int badgeHorizontalPadding: length(10)
+    readonly property int badgeVerticalPadding: length(5)
     readonly property int miniIndicatorSize: Math.round(bodySize * 1.3)
+    // The focus ring: outside the control, with a gap, so that it never
+    // reads as the control's own border or fill.
+    readonly property int focusRingWidth: 2
+    readonly property int focusRingGap: 1
 
     // The update badge's glow: strong and weak, and how long one way takes.
     readonly property real strongGlowOpacity: 0.65
-    readonly property real strongGlowRadius: 8
+    readonly property real strongGlowRadius: length(8)
     readonly property real weakGlowOpacity: 0.2
-    readonly property real weakGlowRadius: 3
+    readonly property real weakGlowRadius: length(3)
     readonly property int glowPulseDuration: 1500
 
     // WCAG's relative luminance and contrast ratio.
@@ -127,11 +160,11 @@ QtObject {
         return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
     }
     // colour, darkened (or lightened, against a dark partner) step by step
-    // until it reaches 4.5:1 against partner.
-    function legibleOn(colour, partner) {
+    // until it reaches ratio (text's 4.5:1 unless told) against partner.
+    function legibleOn(colour, partner, ratio = 4.5) {
         let result = Qt.color(colour)
         const lighten = luminance(partner) < 0.18
-        for (let step = 0; step < 20 && contrast(result, partner) < 4.5; ++step)
+        for (let step = 0; step < 20 && contrast(result, partner) < ratio; ++step)
             result = lighten ? Qt.lighter(result, 1.08) : Qt.darker(result, 1.08)
         return result
     }
@@ -164,28 +197,38 @@ QtObject {
     }
 
     // The sources section and its drop zone.
-    readonly property int sourcesSpacing: 8
-    readonly property int dividerPadding: 4
-    readonly property int dropZoneHeight: 120
-    readonly property int dropZoneRadius: 12
-    readonly property int dropZoneBorderWidth: 2
-    readonly property int dropZoneDash: 6
-    readonly property color dropZoneIdleBorder: Qt.alpha(secondary, 0.5)
-    readonly property int dropZoneBusySpacing: 8
-    readonly property int dropZoneBusyPadding: 24
-    readonly property int dropZoneIdleSpacing: 6
-    readonly property int dropZoneIdlePadding: 14
-    readonly property int buttonSpacing: 8
-    readonly property int smallSpinner: 20
-    readonly property int progressRadius: 2
-    readonly property int dialogWidth: 380
-    readonly property int dialogPadding: 20
-    readonly property int dialogSpacing: 12
+    readonly property int dividerPadding: length(4)
+    readonly property int dropZoneHeight: length(120)
+    readonly property int dropZoneRadius: length(12)
+    readonly property int dropZoneBorderWidth: length(2)
+    readonly property int dropZoneDash: length(6)
+    // The border stands out from the window as a control's outline must
+    // (3:1): the secondary colour at half strength, deepened where it falls
+    // short; while a drag hovers, the accent as it reads on the window.
+    readonly property color dropZoneIdleBorder: legibleOn(Qt.tint(background, Qt.alpha(secondary, 0.5)), background, 3)
+    readonly property color dropZoneTargetedBorder: link
+    readonly property int dropZoneBusyPadding: length(24)
+    readonly property int dropZoneIdleSpacing: length(6)
+    readonly property int dropZoneIdlePadding: length(14)
+    readonly property int smallSpinner: length(20)
+    readonly property int progressRadius: length(2)
+    readonly property int dialogWidth: length(380)
+    readonly property int dialogPadding: length(20)
+    readonly property int dialogSpacing: length(12)
 
-    readonly property int aboutWidth: 380
-    readonly property int aboutMargin: 20
-    readonly property int aboutSpacing: 8
-    readonly property int aboutIconSize: 64
+    // Panels over the window (the Steam sheet, the confirmation): the
+    // window behind dimmed, the panel raised above it on a surface of its
+    // own (lighter than the window in the dark, as raised surfaces are),
+    // with a soft shadow below.
+    readonly property color dimming: Qt.rgba(0, 0, 0, dark ? 0.5 : 0.32)
+    readonly property color raisedBackground: Qt.tint(background, Qt.rgba(1, 1, 1, dark ? 0.05 : 0.6))
+    readonly property int shadowSize: length(14)
+    readonly property int shadowOffset: length(4)
+    readonly property real shadowOpacity: dark ? 0.5 : 0.22
+
+    readonly property int aboutWidth: length(380)
+    readonly property int aboutMargin: length(20)
+    readonly property int aboutIconSize: length(64)
     // Between a menu item's title and its shortcut.
-    readonly property int menuShortcutSpacing: 24
+    readonly property int menuShortcutSpacing: length(24)
 }

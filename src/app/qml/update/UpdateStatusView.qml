@@ -18,7 +18,7 @@ RowLayout {
                                     : status === AppUpdateModel.Unavailable ? "Couldn’t check"
                                     : status === AppUpdateModel.Development ? "Development build" : ""
 
-    spacing: Theme.statusLineSpacing
+    spacing: Theme.controlSpacing
     Accessible.role: Accessible.Grouping
     Accessible.name: "Updates"
 

@@ -1,5 +1,6 @@
 // The main window's states, for the screenshot rig.
 #include <QDeadlineTimer>
+#include <QScreen>
 #include <QSignalSpy>
 
 #include <chrono>
@@ -101,6 +102,12 @@ KORV_SCENE("game-running", [](WindowRig& rig) {
     rig.model->play(GameFiles::titles().front());
     qunsetenv("KORV_FAKE_GAME_HOLD");
     return rig.model->gameRunning();
+});
+
+// As wide as the screen lets it be, as a maximised window is.
+KORV_SCENE("both-ready-maximised", [](WindowRig& rig) {
+    rig.window()->resize(rig.window()->screen()->availableGeometry().size());
+    return rig.installGame();
 });
 
 KORV_SCENE("update-available",

@@ -1,4 +1,5 @@
 // The sources section's states, for the screenshot rig.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -13,7 +14,18 @@ using namespace korv::test;
 
 namespace {
 
-QPointF dropZoneCentre(const WindowRig& rig) { return centreOf(find(rig, QStringLiteral("dropZone"))); }
+// The drop zone's centre, scrolled into view first as a user would scroll
+// to it in a short window.
+QPointF dropZoneCentre(const WindowRig& rig)
+{
+    auto* zone = find(rig, QStringLiteral("dropZone"));
+    auto* scroller = find(rig, QStringLiteral("sectionsScroller"));
+    const auto* content = scroller->property("contentItem").value<QQuickItem*>();
+    const qreal top = zone->mapToItem(content, QPointF(0, 0)).y();
+    const qreal furthest = std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height());
+    scroller->setProperty("contentY", std::min(top, furthest));
+    return centreOf(zone);
+}
 
 // A collection whose copy takes long enough to be pictured, made once.
 const std::filesystem::path& slowCollection()

@@ -31,16 +31,20 @@ const QStringList menuEntries{
     "Keep Game Files On…",      "Show Game Files in Finder", "Show Saved Games in Finder", "Show Logs in Finder", "",
     "Remove Copied Game Files…"};
 
-// The theme's accent: the palette's highlight, deepened for legibility.
-QColor accent(const WindowRig& rig)
+// A colour of the theme, by its name.
+QColor themeColour(const WindowRig& rig, const char* name)
 {
     QQmlComponent component(rig.engine.get());
     component.setData("import QtQml\nimport KorrathLumivar\nQtObject { readonly property QtObject theme: Theme }",
                       QUrl());
     const std::unique_ptr<QObject> reader(component.create());
     QObject* theme = reader ? reader->property("theme").value<QObject*>() : nullptr;
-    return theme ? theme->property("accent").value<QColor>() : QColor();
+    return theme ? theme->property(name).value<QColor>() : QColor();
 }
+
+// The theme's accent as it reads on the window: the palette's highlight,
+// deepened for legibility.
+QColor accent(const WindowRig& rig) { return themeColour(rig, "link"); }
 
 QColor borderColour(const WindowRig& rig)
 {
@@ -223,7 +227,7 @@ void SourcesWindowTest::dragTurnsTheBorder()
     QVERIFY(rig.refreshed());
     const QColor idle = borderColour(rig);
     QVERIFY(idle != accent(rig));
-    QVERIFY(qAbs(idle.alphaF() - 0.5) < 0.01);
+    QCOMPARE(idle, themeColour(rig, "dropZoneIdleBorder"));
 
     TempDir folder;
     Drag drag(rig.window(), {fileUrl(folder.path())});

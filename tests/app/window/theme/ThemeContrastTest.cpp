@@ -1,5 +1,6 @@
 // Every text colour of the theme against the background it is drawn on
-// reaches WCAG AA (4.5:1), in a light and in a dark desktop palette.
+// reaches WCAG AA (4.5:1), and every outline of a control 3:1, in a light
+// and in a dark desktop palette; panels over the window stand out from it.
 #include <QColor>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 #include "DarkPalette.h"
 #include "QmlModule.h"
@@ -31,6 +33,14 @@ double contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// top, translucent, painted over an opaque bottom.
+QColor over(const QColor& top, const QColor& bottom)
+{
+    const auto mix = [&](double a, double b) { return a * top.alphaF() + b * (1 - top.alphaF()); };
+    return QColor::fromRgbF(mix(top.redF(), bottom.redF()), mix(top.greenF(), bottom.greenF()),
+                            mix(top.blueF(), bottom.blueF()));
+}
+
 }  // namespace
 
 class ThemeContrastTest : public QObject {
@@ -40,6 +50,8 @@ private slots:
     void initTestCase();
     void textStandsOutFromItsBackground_data();
     void textStandsOutFromItsBackground();
+    void panelsStandOutFromTheDimmedWindow_data();
+    void panelsStandOutFromTheDimmedWindow();
     void followsThePalette();
 
 private:
@@ -69,31 +81,41 @@ void ThemeContrastTest::textStandsOutFromItsBackground_data()
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("background");
-    const QList<std::pair<QByteArray, QByteArray>> drawn{
+    QTest::addColumn<double>("least");
+    constexpr double text = 4.5, outline = 3;
+    const QList<std::tuple<QByteArray, QByteArray, double>> drawn{
         // the window: header, status line
-        {"primary", "background"},
-        {"secondary", "background"},
-        {"link", "background"},
+        {"primary", "background", text},
+        {"secondary", "background", text},
+        {"link", "background", text},
         // the badge
-        {"amberText", "badgeBackground"},
+        {"amberText", "badgeBackground", text},
         // the status card and its rows
-        {"primary", "cardBackground"},
-        {"secondary", "cardBackground"},
-        {"green", "cardBackground"},
-        {"orange", "cardBackground"},
+        {"primary", "cardBackground", text},
+        {"secondary", "cardBackground", text},
+        {"green", "cardBackground", text},
+        {"orange", "cardBackground", text},
         // the Play button, enabled and disabled
-        {"accentText", "accent"},
-        {"secondary", "disabledFill"},
+        {"accentText", "accent", text},
+        {"secondary", "disabledFill", text},
         // the banner's text and icon
-        {"primary", "errorBackground"},
-        {"red", "errorBackground"},
-        {"primary", "infoBackground"},
-        {"blue", "infoBackground"},
+        {"primary", "errorBackground", text},
+        {"red", "errorBackground", text},
+        {"primary", "infoBackground", text},
+        {"blue", "infoBackground", text},
+        // the panels over the window: the Steam sheet, the confirmation
+        {"primary", "raisedBackground", text},
+        {"secondary", "raisedBackground", text},
+        {"green", "raisedBackground", text},
+        {"red", "raisedBackground", text},
+        // the drop zone's dashed border, idle and while a drag hovers
+        {"dropZoneIdleBorder", "background", outline},
+        {"dropZoneTargetedBorder", "background", outline},
     };
     for (bool dark : {false, true}) {
-        for (const auto& [text, background] : drawn)
-            QTest::addRow("%s: %s on %s", dark ? "dark" : "light", text.data(), background.data())
-                << dark << text << background;
+        for (const auto& [colour, background, least] : drawn)
+            QTest::addRow("%s: %s on %s", dark ? "dark" : "light", colour.data(), background.data())
+                << dark << colour << background << least;
     }
 }
 
@@ -102,12 +124,35 @@ void ThemeContrastTest::textStandsOutFromItsBackground()
     QFETCH(bool, dark);
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, background);
+    QFETCH(double, least);
     QGuiApplication::setPalette(dark ? darkPalette() : light_);
     const double ratio = contrast(role(text), role(background));
-    QVERIFY2(ratio >= 4.5, qPrintable(QString("%1 on %2: %3:1 (%4 on %5)")
-                                          .arg(text, background)
-                                          .arg(ratio, 0, 'f', 2)
-                                          .arg(role(text).name(), role(background).name())));
+    QVERIFY2(ratio >= least, qPrintable(QString("%1 on %2: %3:1 (%4 on %5)")
+                                            .arg(text, background)
+                                            .arg(ratio, 0, 'f', 2)
+                                            .arg(role(text).name(), role(background).name())));
+}
+
+void ThemeContrastTest::panelsStandOutFromTheDimmedWindow_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// A modal panel's surface against the window as its dimming leaves it, and
+// that window against itself undimmed: both differ plainly.
+void ThemeContrastTest::panelsStandOutFromTheDimmedWindow()
+{
+    QFETCH(bool, dark);
+    QGuiApplication::setPalette(dark ? darkPalette() : light_);
+    const QColor window = role("background");
+    const QColor dimmed = over(role("dimming"), window);
+    QVERIFY2(
+        contrast(role("raisedBackground"), dimmed) >= 1.5,
+        qPrintable(QString("panel %1 on the dimmed window %2").arg(role("raisedBackground").name(), dimmed.name())));
+    QVERIFY2(contrast(window, dimmed) >= 1.3,
+             qPrintable(QString("window %1 dimmed to %2").arg(window.name(), dimmed.name())));
 }
 
 // The theme takes its colours from whatever palette the desktop gives now.
