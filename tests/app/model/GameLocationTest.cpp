@@ -284,6 +284,9 @@ void GameLocationTest::removalKeepsSavedGames()
     QVERIFY(rig.installGame());
     writeFile(AppModel::saves() / "Sylvane/slot1.sav", "mine");
     rig.model->removeGameData();
+    QCOMPARE(rig.model->status(), std::optional<QString>("Removing the game files…"));
+    QVERIFY(rig.waitForMessage());
+    QVERIFY(!rig.model->status());
     QCOMPARE(rig.model->message(), std::optional(info("The copied game files were removed. Saved games were kept.")));
     QVERIFY(!std::filesystem::exists(Places::gameFolder()));
     QCOMPARE(readFile(AppModel::saves() / "Sylvane/slot1.sav"), std::string("mine"));
@@ -297,6 +300,7 @@ void GameLocationTest::removalWithNothingThereStillReports()
     ModelRig rig;
     QVERIFY(rig.refreshed());
     rig.model->removeGameData();
+    QVERIFY(rig.waitForMessage());
     QCOMPARE(rig.model->message(), std::optional(info("The copied game files were removed. Saved games were kept.")));
     QVERIFY(rig.refreshed());
 }
@@ -348,6 +352,7 @@ void GameLocationTest::anotherRunChangingTheGameFilesRefusesEveryChange()
 
     otherRun.reset();
     rig.model->removeGameData();
+    QVERIFY(rig.waitForMessage());
     QCOMPARE(rig.model->message(), std::optional(info("The copied game files were removed. Saved games were kept.")));
 }
 
