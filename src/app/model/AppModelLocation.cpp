@@ -104,9 +104,14 @@ std::optional<GameFilesLock> AppModel::lockGameFiles(const std::filesystem::path
 
 std::optional<GameFilesLock> AppModel::lockGameFiles() { return lockGameFiles(Places::gameFolder()); }
 
-// Both folders are locked: no other run may write either while the files move.
+// A refusal touches nothing, not even the destination's lock. Then both
+// folders are locked: no other run may write either while the files move.
 void AppModel::startMove(const std::filesystem::path& parent)
 {
+    if (auto refusal = moveRefusal(Places::gameFolder(), parent)) {
+        queue_->post([this, parent, refused = Result<>::failure(*refusal)] { finishMove(parent, refused); });
+        return;
+    }
     auto from = lockGameFiles();
     auto to = from ? lockGameFiles(parent / "Game") : std::nullopt;
     if (!to) {

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
@@ -34,7 +35,7 @@ public:
             return;
         }
         if (S_ISDIR(status.st_mode)) {
-            if (status.st_dev != volume_) {
+            if (mountedThere(parent, name, volume_)) {
                 stay(path, "it is another drive mounted there, which was left as it is");
                 return;
             }
@@ -87,6 +88,18 @@ private:
 };
 
 }  // namespace
+
+// A bound folder of the same volume has the volume's device: only the
+// kernel's mark of a mount's root tells it.
+bool mountedThere(int parent, const char* name, unsigned long long device)
+{
+    struct statx status {};
+    if (statx(parent, name, AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &status) != 0)
+        return false;
+    const bool mountRoot = (status.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+                           (status.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    return mountRoot || makedev(status.stx_dev_major, status.stx_dev_minor) != device;
+}
 
 std::optional<Leftover> removeOnItsVolume(const fs::path& folder)
 {

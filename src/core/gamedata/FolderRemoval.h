@@ -14,6 +14,11 @@ struct Leftover {
     bool operator==(const Leftover&) const = default;
 };
 
+// Whether the folder entry name of the folder open as parent is the root
+// of another mount than the one below: a volume, or a folder of the same
+// volume bound there. device is the volume the walk is on.
+bool mountedThere(int parent, const char* name, unsigned long long device);
+
 // Removes folder with everything in it that lies on the folder's own
 // volume. It never follows a link and never enters another volume mounted
 // below the folder (a drive, a bind mount of the user's): such a mount

@@ -1,5 +1,6 @@
 #include "gamedata/GameFolderMove.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <algorithm>
 #include <map>
@@ -84,6 +85,8 @@ dev_t deviceOf(const fs::path& path)
     return status.st_dev;
 }
 
+bool mountedAt(const fs::path& folder, dev_t volume) { return mountedThere(AT_FDCWD, folder.c_str(), volume); }
+
 // What a copy of the folder from into the folder to makes, in walk order.
 struct CopyList {
     std::vector<fs::path> folders;                     // below to
@@ -102,7 +105,7 @@ CopyList listCopy(const fs::path& from, const fs::path& to)
         const fs::path destination = to / walk->path().lexically_relative(from);
         const fs::file_status status = walk->symlink_status();
         if (fs::is_directory(status)) {
-            if (deviceOf(walk->path()) != volume)
+            if (mountedAt(walk->path(), volume))
                 walk.disable_recursion_pending();
             else
                 list.folders.push_back(destination);
@@ -208,14 +211,21 @@ void move(const fs::path& from, const fs::path& parent, const std::function<void
 
 }  // namespace
 
+std::optional<std::string> moveRefusal(const fs::path& from, const fs::path& parent)
+{
+    if (insideItself(from, parent))
+        return parent.string() + " is inside the folder that holds the game files now (" + from.string() +
+               "). Choose a folder outside it.";
+    if (present(parent / "Game"))
+        return "There is already a folder called Game in " + parent.string() + ".";
+    return std::nullopt;
+}
+
 Result<> moveGameFolder(const fs::path& from, const fs::path& parent, const std::function<void(double)>& progress,
                         const FreeSpaceProbe& freeSpace)
 {
-    if (insideItself(from, parent))
-        return Result<>::failure(parent.string() + " is inside the folder that holds the game files now (" +
-                                 from.string() + "). Choose a folder outside it.");
-    if (present(parent / "Game"))
-        return Result<>::failure("There is already a folder called Game in " + parent.string() + ".");
+    if (auto refusal = moveRefusal(from, parent))
+        return Result<>::failure(*refusal);
     try {
         move(from, parent, progress, freeSpace);
     } catch (const std::exception& error) {

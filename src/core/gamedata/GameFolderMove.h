@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "system/FreeSpace.h"
 #include "system/Result.h"
@@ -22,6 +24,10 @@ namespace korv {
 // copied fraction of a copy across volumes.
 Result<> moveGameFolder(const std::filesystem::path& from, const std::filesystem::path& parent,
                         const std::function<void(double)>& progress, const FreeSpaceProbe& freeSpace = korv::freeSpace);
+
+// Why moving from to parent / "Game" is refused before anything is
+// touched (parent inside from, a destination that exists); none when it is not.
+std::optional<std::string> moveRefusal(const std::filesystem::path& from, const std::filesystem::path& parent);
 
 // Whether the "Game" folder gameFolder can be taken for the game files'
 // folder as it is: it is not there, or empty, or holds only what the
