@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <system_error>
@@ -175,7 +177,32 @@ std::string reasonOf(const std::exception& error)
     return error.what();
 }
 
-bool crossesVolumes(const std::system_error& error) { return error.code() == std::errc::cross_device_link; }
+// Housekeeping whose failure the next start settles.
+template <typename Step>
+void leftToNextStart(Step step) noexcept
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+// Within one volume the folder is renamed; false when it is on another.
+// A rename that was made stands even when its folders cannot be synced:
+// the journal is there for the next start.
+bool renamedWithinItsVolume(const fs::path& from, const fs::path& to)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        if (errno == EXDEV)
+            return false;
+        throw std::system_error(errno, std::generic_category(), from.string());
+    }
+    leftToNextStart([&] {
+        syncFolder(to.parent_path());
+        syncFolder(from.parent_path());
+    });
+    return true;
+}
 
 // The move's steps, journal first; throws what stops it.
 void move(const fs::path& from, const fs::path& parent, const std::function<void(double)>& progress,
@@ -186,11 +213,7 @@ void move(const fs::path& from, const fs::path& parent, const std::function<void
     const MoveJournal journal = MoveJournal::usual();
     journal.write({from, parent, MoveJournal::Stage::copying});
     try {
-        try {
-            renameDurably(from, to);
-        } catch (const std::system_error& error) {
-            if (!crossesVolumes(error))
-                throw;
+        if (!renamedWithinItsVolume(from, to)) {
             copyAcross(from, parent, partial, progress, freeSpace);
             journal.write({from, parent, MoveJournal::Stage::copied});
             renameDurably(partial, to);
@@ -199,14 +222,14 @@ void move(const fs::path& from, const fs::path& parent, const std::function<void
         removeOnItsVolume(partial);
         removeOnItsVolume(parent / sideName);
         if (present(from))
-            journal.clear();
+            leftToNextStart([&] { journal.clear(); });
         throw;
     }
     Places::storeGameParent(parent);
     // The copy is complete and in use from now on; what is left of the old
     // folder is a leftover, not a reason to undo the move.
     removeOnItsVolume(from);
-    journal.clear();
+    leftToNextStart([&] { journal.clear(); });
 }
 
 }  // namespace
@@ -346,12 +369,11 @@ void finishInterruptedMove()
     const std::optional<MoveJournal::Entry> entry = journal.read();
     if (!entry)
         return;
-    try {
+    leftToNextStart([&] {
         std::vector<GameFilesLock> held;
         if (lockIfThere(entry->from, held) && lockIfThere(entry->parent / "Game", held) && settle(*entry))
             journal.clear();
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 }  // namespace korv
