@@ -2,8 +2,6 @@
 // it: choosing another place for them is not offered and does nothing.
 #include "ModelRig.h"
 
-#include <cstdlib>
-
 #include "gamedata/Places.h"
 
 using namespace korv;
@@ -37,15 +35,6 @@ void GameFolderFixedTest::choosingAnotherFolderDoesNothing()
     QVERIFY(!std::filesystem::exists(parent / "Game"));
 }
 
-int main(int argc, char** argv)
-{
-    TempDir home;
-    isolateProcess(home.path());
-    TempDir korvHome;
-    setenv("KORV_HOME", korvHome.path().c_str(), 1);
-    QGuiApplication application(argc, argv);
-    GameFolderFixedTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KORV_TEST_MAIN_UNDER_HOME(QGuiApplication, GameFolderFixedTest)
 
 #include "GameFolderFixedTest.moc"

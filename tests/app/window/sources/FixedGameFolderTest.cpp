@@ -1,8 +1,6 @@
 // The maintenance menu while KORV_HOME names the folder of everything: the
 // entry that would keep the game files elsewhere is disabled, and its
 // tooltip says where they stay.
-#include <cstdlib>
-
 #include <QQuickItem>
 #include <QTest>
 
@@ -37,15 +35,6 @@ void FixedGameFolderTest::theEntryIsDisabledAndSaysWhy()
     QVERIFY(rig.dialog->asked.isEmpty());
 }
 
-int main(int argc, char** argv)
-{
-    TempDir home;
-    isolateProcess(home.path());
-    TempDir korvHome;
-    setenv("KORV_HOME", korvHome.path().c_str(), 1);
-    QApplication application(argc, argv);
-    FixedGameFolderTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+KORV_TEST_MAIN_UNDER_HOME(QApplication, FixedGameFolderTest)
 
 #include "FixedGameFolderTest.moc"
