@@ -19,6 +19,7 @@
 #include "QmlModule.h"
 #include "QtSettingsStore.h"
 #include "SingleInstance.h"
+#include "gamedata/GameFolderMove.h"
 #include "gamedata/Places.h"
 #include "model/AppModel.h"
 #include "scene/AppIdentity.h"
@@ -55,6 +56,8 @@ void giveIconAfterFirstFrame(QQuickWindow& window)
 int runScene(int argc, char** argv, std::shared_ptr<Background> background)
 {
     Places::useSettings(std::make_shared<QtSettingsStore>());
+    // Before anything looks at the game files: a move a killed run left.
+    finishInterruptedMove();
     // QApplication rather than QGuiApplication: the folder dialog is a widget.
     QApplication application(argc, argv);
     nameTheApplication();

@@ -11,6 +11,7 @@
 #include "DeferredSettingsStore.h"
 #include "WindowModeLoader.h"
 #include "cli/ImportCommand.h"
+#include "gamedata/GameFolderMove.h"
 #include "gamedata/Places.h"
 
 int main(int argc, char** argv)
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     std::vector<std::string> arguments(argv, argv + argc);
     if (auto folders = korv::ImportCommand::folders(arguments)) {
         korv::Places::useSettings(std::make_shared<korv::DeferredSettingsStore>());
+        korv::finishInterruptedMove();
         korv::ImportCommand::run(*folders, std::cout);
         return 0;
     }

@@ -3,6 +3,9 @@
 #include <QSettings>
 
 #include <memory>
+#include <system_error>
+
+#include "gamedata/DurableFiles.h"
 
 namespace korv {
 
@@ -29,6 +32,14 @@ void QtSettingsStore::setString(const std::string& key, const std::string& value
     auto store = settings();
     store->setValue(QString::fromStdString(key), QString::fromStdString(value));
     store->sync();
+    // The stored folder says where the game files are: a move removes the
+    // old folder only after this, so it must be on the disk by then.
+    if (store->status() == QSettings::NoError) {
+        try {
+            syncFile(store->fileName().toStdString());
+        } catch (const std::system_error&) {
+        }
+    }
 }
 
 }  // namespace korv

@@ -92,23 +92,34 @@ TEST(ImportGuard, NamesAreEscapedInTheLinesAndKeptOnDisk)
     }
 }
 
+// The lock belongs to the game-files folder, not to the support folder: a
+// run that reaches the same game files through another support folder (the
+// stored setting there, KORV_HOME in the first run) is refused too.
 TEST(ImportGuard, ASecondRunChangesNothingWhileTheFirstCopies)
 {
-    ImportSetup setup;
-    test::makeCollection(setup.copy);
-    sizeFiles(setup.copy, {{"MEGAFILES.XML", 2 * chunk}});
-    RunningImport first(setup, RunningImport::Output::full);
-    test::waitForCopying(setup.data, chunk);
-    const auto before = test::snapshot(setup.dir / "korv");
+    for (const bool throughSetting : {false, true}) {
+        ImportSetup setup;
+        test::makeCollection(setup.copy);
+        sizeFiles(setup.copy, {{"MEGAFILES.XML", 2 * chunk}});
+        RunningImport first(setup, RunningImport::Output::full);
+        test::waitForCopying(setup.data, chunk);
+        const auto before = test::snapshot(setup.dir / "korv");
 
-    auto second = runImport(setup);
-    EXPECT_EQ(second.exitCode, 0);
-    EXPECT_EQ(runLines(second.out), "error\t" + busy + "\n");
-    EXPECT_EQ(test::snapshot(setup.dir / "korv"), before);
+        auto other = test::isolatedEnvironment(setup.dir / "other");
+        test::writeFile(setup.dir / "other/home/.config/Korrath Lumivar/Korrath Lumivar for Mac.conf",
+                        "[General]\nGameFilesFolder=" + (setup.dir / "korv").string() + "\n");
+        auto second = test::runProgram(KORV_APP_PATH, {"--import", setup.copy.string()},
+                                       {.environment = throughSetting ? other : setup.environment});
+        EXPECT_EQ(second.exitCode, 0) << throughSetting;
+        EXPECT_EQ(runLines(second.out), "error\t" + busy + "\n") << throughSetting;
+        EXPECT_EQ(test::snapshot(setup.dir / "korv"), before) << throughSetting;
 
-    auto result = first.finish();
-    EXPECT_EQ(result.out.substr(result.out.find("done")), "done\tEmberis\ndone\tSylvane\nready\tEM,SY\nmissing\t\n");
-    EXPECT_EQ(runLines(runImport(setup).out), "done\tEmberis\ndone\tSylvane\nnote\tEverything was already in place.\n");
+        auto result = first.finish();
+        EXPECT_EQ(result.out.substr(result.out.find("done")),
+                  "done\tEmberis\ndone\tSylvane\nready\tEM,SY\nmissing\t\n");
+        EXPECT_EQ(runLines(runImport(setup).out),
+                  "done\tEmberis\ndone\tSylvane\nnote\tEverything was already in place.\n");
+    }
 }
 
 TEST(ImportGuard, AReaderThatHasGoneDoesNotStopTheImport)

@@ -26,6 +26,7 @@
 #include "GameProcess.h"
 #include "MainQueue.h"
 #include "finder/CopyFinder.h"
+#include "gamedata/FolderRemoval.h"
 #include "gamedata/GameFilesLock.h"
 #include "gamedata/GameState.h"
 #include "model/ImportOutcome.h"
@@ -69,6 +70,8 @@ class AppModel : public QObject {
     // a refresh, so the path is announced with each one.
     Q_PROPERTY(QString gameFilesPath READ gameFilesPath NOTIFY refreshed)
     Q_PROPERTY(QString foundCopy READ foundCopy NOTIFY foundCopyChanged)
+    // Why the game files cannot be kept elsewhere; empty when they can.
+    Q_PROPERTY(QString gameFolderFixed READ gameFolderFixed CONSTANT)
 
 public:
     using Message = korv::Message;
@@ -120,6 +123,7 @@ public:
     // The folder of a copy found on this computer that an import would add
     // something from; empty when there is none to offer or the model is busy.
     const QString& foundCopy() const { return foundCopy_; }
+    QString gameFolderFixed() const;
 
     // What the views write themselves: closing the banner and the sheet.
     Q_INVOKABLE void clearMessage();
@@ -190,11 +194,16 @@ private:
     std::vector<std::string> gameArguments(const Title& title, const std::filesystem::path& savesFolder) const;
     void gameEnded(ProcessEnd end);
 
-    // The game files' lock, or none after showing why it cannot be had.
+    // The lock of the game files in use (or of gameFolder), or none after
+    // showing why it cannot be had.
     std::optional<GameFilesLock> lockGameFiles();
+    std::optional<GameFilesLock> lockGameFiles(const std::filesystem::path& gameFolder);
     void useGameFolder(const QUrl& chosen);
+    void useEmptyGameFolder(const std::filesystem::path& parent);
     void startMove(const std::filesystem::path& parent);
+    void takeMoveProgress(double fraction);
     void finishMove(const std::filesystem::path& parent, const Result<>& moved);
+    void finishRemoval(const std::optional<Leftover>& leftover);
 
     void watchFoundCopies();
     void searchCopies();

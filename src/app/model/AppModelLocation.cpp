@@ -4,9 +4,10 @@
 #include <QPointer>
 
 #include "FilePaths.h"
+#include "gamedata/FolderRemoval.h"
+#include "gamedata/GameFolderMove.h"
 #include "gamedata/Places.h"
 #include "model/AppModel.h"
-#include "model/GameFolderMove.h"
 
 namespace korv {
 
@@ -22,11 +23,29 @@ bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b)
     return normal(a) == normal(b);
 }
 
+bool present(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+QString alreadyThere(const std::filesystem::path& parent)
+{
+    return "There is already a folder called Game in " + pathText(parent) + u'.';
+}
+
 }  // namespace
 
+QString AppModel::gameFolderFixed() const
+{
+    const auto& home = Places::home();
+    return home ? "The game files stay in the folder that KORV_HOME names (" + pathText(*home) + ")." : QString();
+}
+
+// While KORV_HOME names the folder, no other one is ever used.
 void AppModel::chooseGameFolder()
 {
-    if (!idle())
+    if (!idle() || Places::home())
         return;
     services_.folderDialog->open(
         {.message = QStringLiteral("Choose where to keep the game's files (about 16 GB for both games). They go in a "
@@ -49,11 +68,8 @@ void AppModel::useGameFolder(const QUrl& chosen)
     if (sameFolder(current, parent / "Game"))
         return;
     setMessage(std::nullopt);
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(current, error))) {
-        Places::storeGameParent(parent);
-        setMessage(Message{Message::Kind::Info, "Game files will go in " + pathText(parent / "Game") + u'.'});
-        refresh();
+    if (!present(current)) {
+        useEmptyGameFolder(parent);
         return;
     }
     setStatus(QStringLiteral("Moving the game files…"));
@@ -61,10 +77,23 @@ void AppModel::useGameFolder(const QUrl& chosen)
     startMove(parent);
 }
 
-std::optional<GameFilesLock> AppModel::lockGameFiles()
+// No game files yet: a "Game" folder there is taken only when nothing of
+// anyone else's is in it, since removing the game files later removes it.
+void AppModel::useEmptyGameFolder(const std::filesystem::path& parent)
+{
+    if (!canAdopt(parent / "Game")) {
+        setMessage(Message{Message::Kind::Error, alreadyThere(parent)});
+        return;
+    }
+    Places::storeGameParent(parent);
+    setMessage(Message{Message::Kind::Info, "Game files will go in " + pathText(parent / "Game") + u'.'});
+    refresh();
+}
+
+std::optional<GameFilesLock> AppModel::lockGameFiles(const std::filesystem::path& gameFolder)
 {
     try {
-        if (auto lock = GameFilesLock::take())
+        if (auto lock = GameFilesLock::take(gameFolder))
             return lock;
         setMessage(Message{Message::Kind::Error, QString::fromStdString(GameFilesLock::busyText())});
     } catch (const std::system_error& error) {
@@ -73,31 +102,50 @@ std::optional<GameFilesLock> AppModel::lockGameFiles()
     return std::nullopt;
 }
 
+std::optional<GameFilesLock> AppModel::lockGameFiles() { return lockGameFiles(Places::gameFolder()); }
+
+// A refusal touches nothing, not even the destination's lock. Then both
+// folders are locked: no other run may write either while the files move.
 void AppModel::startMove(const std::filesystem::path& parent)
 {
-    auto lock = lockGameFiles();
-    if (!lock) {
+    if (auto refusal = moveRefusal(Places::gameFolder(), parent)) {
+        queue_->post([this, parent, refused = Result<>::failure(*refusal)] { finishMove(parent, refused); });
+        return;
+    }
+    auto from = lockGameFiles();
+    auto to = from ? lockGameFiles(parent / "Game") : std::nullopt;
+    if (!to) {
         setStatus(std::nullopt);
         return;
     }
-    services_.background->start([queue = queue_, this, from = Places::gameFolder(), parent,
-                                 lock = std::make_shared<GameFilesLock>(std::move(*lock))]() mutable {
-        Result<> moved = moveGameFolder(from, parent);
+    auto locks = std::make_shared<std::pair<GameFilesLock, GameFilesLock>>(std::move(*from), std::move(*to));
+    services_.background->start([queue = queue_, this, from = Places::gameFolder(), parent, locks]() mutable {
+        auto progress = [queue, this](double fraction) {
+            queue->post([this, fraction] { takeMoveProgress(fraction); });
+        };
+        Result<> moved = moveGameFolder(from, parent, progress);
         // Free before the model hears of the end and may start another change.
-        lock.reset();
+        locks.reset();
         queue->post([this, parent, moved] { finishMove(parent, moved); });
     });
 }
 
+void AppModel::takeMoveProgress(double fraction)
+{
+    if (status_)
+        setProgress(fraction);
+}
+
+// The move stored the new place itself, before it removed the old folder.
 void AppModel::finishMove(const std::filesystem::path& parent, const Result<>& moved)
 {
     setStatus(std::nullopt);
+    setProgress(std::nullopt);
     if (!moved.ok()) {
         setMessage(Message{Message::Kind::Error,
                            QStringLiteral("The game files were not moved: ") + QString::fromStdString(moved.reason())});
         return;
     }
-    Places::storeGameParent(parent);
     setMessage(Message{Message::Kind::Info, "The game files are now in " + pathText(parent / "Game") + u'.'});
     refresh();
 }
@@ -109,11 +157,28 @@ void AppModel::removeGameData()
     auto lock = lockGameFiles();
     if (!lock)
         return;
-    std::error_code ignored;
-    std::filesystem::remove_all(Places::gameFolder(), ignored);
+    setStatus(QStringLiteral("Removing the game files…"));
+    setProgress(std::nullopt);
+    services_.background->start([queue = queue_, this, folder = Places::gameFolder(),
+                                 lock = std::make_shared<GameFilesLock>(std::move(*lock))]() mutable {
+        std::optional<Leftover> leftover = removeOnItsVolume(folder);
+        lock.reset();
+        queue->post([this, leftover] { finishRemoval(leftover); });
+    });
+}
+
+void AppModel::finishRemoval(const std::optional<Leftover>& leftover)
+{
+    setStatus(std::nullopt);
     refreshThen([this] { searchCopies(); });
+    if (!leftover) {
+        setMessage(
+            Message{Message::Kind::Info, QStringLiteral("The copied game files were removed. Saved games were kept.")});
+        return;
+    }
     setMessage(
-        Message{Message::Kind::Info, QStringLiteral("The copied game files were removed. Saved games were kept.")});
+        Message{Message::Kind::Error, "The copied game files could not all be removed. " + pathText(leftover->path) +
+                                          " is still there: " + QString::fromStdString(leftover->reason) + u'.'});
 }
 
 }  // namespace korv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -7,24 +8,36 @@
 
 namespace korv {
 
-// One writer of the game files at a time, across processes: the import, the
-// move, the removal and the Steam download each hold this lock while they
-// change the game-files folder. It is an exclusive lock on a file in the
-// support folder, which the kernel drops when the holder's process ends,
-// however it ends.
+// One writer of a game-files folder at a time, across processes: the
+// import, the move, the removal and the Steam download each hold this lock
+// while they change the folder. It is an exclusive lock on a file beside
+// the folder ("Game.lock" in the folder that holds "Game"), on the folder's
+// own volume, so every run that writes the folder takes the same lock,
+// whatever support folder it runs with and whichever path leads it there;
+// the kernel drops it when the holder's process ends, however it ends. The
+// holder removes the file as it lets go, so none is left in the user's
+// folder; a run that locked a file no longer in place tries again.
 class GameFilesLock {
 public:
-    // The lock, or none when another run holds it. Throws std::system_error
-    // when the lock file cannot be opened.
+    // The lock of the game-files folder in use now (Places::gameFolder()), or
+    // none when another run holds it. Throws std::system_error when the lock
+    // file cannot be opened.
     static std::optional<GameFilesLock> take();
+    // The same for the game-files folder gameFolder.
+    static std::optional<GameFilesLock> take(const std::filesystem::path& gameFolder);
 
     // What the user is told when another run holds the lock.
     static std::string busyText();
 
+    ~GameFilesLock();
+    GameFilesLock(GameFilesLock&&) noexcept = default;
+    GameFilesLock& operator=(GameFilesLock&& other) noexcept;
+
 private:
-    explicit GameFilesLock(FileDescriptor file) : file_(std::move(file)) {}
+    GameFilesLock(FileDescriptor file, std::filesystem::path path) : file_(std::move(file)), path_(std::move(path)) {}
 
     FileDescriptor file_;
+    std::filesystem::path path_;
 };
 
 }  // namespace korv

@@ -9,24 +9,6 @@ namespace korv::Places {
 
 namespace {
 
-const std::optional<std::filesystem::path>& home()
-{
-    static const std::optional<std::filesystem::path> value = []() -> std::optional<std::filesystem::path> {
-        const char* variable = std::getenv("KORV_HOME");
-        if (!variable)
-            return std::nullopt;
-        // Any value counts, the empty one included; a relative one is taken
-        // from the working directory now, so later changes of it do not move it.
-        std::filesystem::path path(variable);
-        std::error_code error;
-        auto workingDirectory = std::filesystem::current_path(error);
-        if (error || path.is_absolute())
-            return path;
-        return path.empty() ? workingDirectory : workingDirectory / path;
-    }();
-    return value;
-}
-
 std::mutex settingsLock;
 std::shared_ptr<SettingsStore> settings;
 
@@ -59,9 +41,29 @@ std::filesystem::path gameParentFor(const std::optional<std::filesystem::path>& 
                                     const std::optional<std::string>& storedFolder,
                                     const std::filesystem::path& support)
 {
-    if (!home && storedFolder && !storedFolder->empty())
+    // Only an absolute path names one folder: a relative one would follow
+    // the working folder, and "~" means nothing to the file system.
+    if (!home && storedFolder && std::filesystem::path(*storedFolder).is_absolute())
         return *storedFolder;
     return support;
+}
+
+const std::optional<std::filesystem::path>& home()
+{
+    static const std::optional<std::filesystem::path> value = []() -> std::optional<std::filesystem::path> {
+        const char* variable = std::getenv("KORV_HOME");
+        if (!variable)
+            return std::nullopt;
+        // Any value counts, the empty one included; a relative one is taken
+        // from the working directory now, so later changes of it do not move it.
+        std::filesystem::path path(variable);
+        std::error_code error;
+        auto workingDirectory = std::filesystem::current_path(error);
+        if (error || path.is_absolute())
+            return path;
+        return path.empty() ? workingDirectory : workingDirectory / path;
+    }();
+    return value;
 }
 
 const std::filesystem::path& support()

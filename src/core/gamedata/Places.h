@@ -17,6 +17,9 @@ namespace Places {
 const std::filesystem::path& support();
 // The logs folder, fixed at first use.
 const std::filesystem::path& logs();
+// The folder KORV_HOME names, fixed at first use; none without it. While
+// there is one, the game files stay in it whatever is stored.
+const std::optional<std::filesystem::path>& home();
 // The folder that holds "Game"; follows the stored setting at every call.
 std::filesystem::path gameParent();
 // gameParent() + "Game" and gameParent() + "Game/Data".

@@ -5,7 +5,9 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +43,40 @@ bool setImmutable(const std::filesystem::path& file, bool immutable)
     return done;
 }
 
+// Whether this process has a mount namespace of its own, where the tests may
+// mount what they need; main() makes it while the process has one thread.
+bool privateMounts = false;
+
+// A tmpfs, or a bind mount of source, at target while it lives.
+class TestMount {
+public:
+    explicit TestMount(const std::filesystem::path& target, const std::filesystem::path& source = {}) : target_(target)
+    {
+        std::filesystem::create_directories(target);
+        mounted_ = source.empty() ? ::mount("korv-test", target.c_str(), "tmpfs", 0, "size=16m") == 0
+                                  : ::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    }
+    ~TestMount()
+    {
+        if (mounted_)
+            ::umount2(target_.c_str(), MNT_DETACH);
+    }
+    TestMount(const TestMount&) = delete;
+    TestMount& operator=(const TestMount&) = delete;
+    bool mounted() const { return mounted_; }
+
+private:
+    std::filesystem::path target_;
+    bool mounted_ = false;
+};
+
+Message error(const QString& text) { return {Message::Kind::Error, text}; }
+
+QString notMoved(const std::string& reason)
+{
+    return QString::fromStdString("The game files were not moved: " + reason);
+}
+
 }  // namespace
 
 class GameLocationTest : public QObject {
@@ -64,6 +100,15 @@ private slots:
     void anotherRunChangingTheGameFilesRefusesEveryChange_data();
     void anotherRunChangingTheGameFilesRefusesEveryChange();
     void revealCreatesTheFolderAndShowsIt();
+    void refusedDestinationsTouchNothing_data();
+    void refusedDestinationsTouchNothing();
+    void aMoveAcrossVolumesShowsItsFraction();
+    void theMoveStoresTheNewPlaceWhateverTheWindowDoes();
+    void aGameFolderAlreadyThereIsTakenOnlyWhenItHoldsNothingElse_data();
+    void aGameFolderAlreadyThereIsTakenOnlyWhenItHoldsNothingElse();
+    void aRemovalThatLeavesAFileSaysWhichAndWhy();
+    void theRemovalNeverLeavesTheVolumeOfGame_data();
+    void theRemovalNeverLeavesTheVolumeOfGame();
 
 private:
     void moveTo(const std::filesystem::path& parent);
@@ -284,6 +329,9 @@ void GameLocationTest::removalKeepsSavedGames()
     QVERIFY(rig.installGame());
     writeFile(AppModel::saves() / "Sylvane/slot1.sav", "mine");
     rig.model->removeGameData();
+    QCOMPARE(rig.model->status(), std::optional<QString>("Removing the game files…"));
+    QVERIFY(rig.waitForMessage());
+    QVERIFY(!rig.model->status());
     QCOMPARE(rig.model->message(), std::optional(info("The copied game files were removed. Saved games were kept.")));
     QVERIFY(!std::filesystem::exists(Places::gameFolder()));
     QCOMPARE(readFile(AppModel::saves() / "Sylvane/slot1.sav"), std::string("mine"));
@@ -297,6 +345,7 @@ void GameLocationTest::removalWithNothingThereStillReports()
     ModelRig rig;
     QVERIFY(rig.refreshed());
     rig.model->removeGameData();
+    QVERIFY(rig.waitForMessage());
     QCOMPARE(rig.model->message(), std::optional(info("The copied game files were removed. Saved games were kept.")));
     QVERIFY(rig.refreshed());
 }
@@ -348,6 +397,7 @@ void GameLocationTest::anotherRunChangingTheGameFilesRefusesEveryChange()
 
     otherRun.reset();
     rig.model->removeGameData();
+    QVERIFY(rig.waitForMessage());
     QCOMPARE(rig.model->message(), std::optional(info("The copied game files were removed. Saved games were kept.")));
 }
 
@@ -363,5 +413,234 @@ void GameLocationTest::revealCreatesTheFolderAndShowsIt()
     QCOMPARE(recorder.emitted(), QStringList());
 }
 
-KORV_MODEL_TEST_MAIN(GameLocationTest)
+// Where a destination is refused: the game files, the setting and the
+// destination stay as they were.
+void GameLocationTest::refusedDestinationsTouchNothing_data()
+{
+    QTest::addColumn<QString>("where");
+    for (const char* where : {"inside its Data folder", "a volume mounted inside it", "a link inside it",
+                              "a volume without room", "a folder that holds Game"})
+        QTest::newRow(where) << QString(where);
+}
+
+void GameLocationTest::refusedDestinationsTouchNothing()
+{
+    QFETCH(QString, where);
+    ModelRig rig;
+    QVERIFY(rig.installGame());
+    const std::filesystem::path game = Places::gameFolder();
+    TempDir elsewhere;
+    std::optional<TestMount> volume;
+    std::filesystem::path parent;
+    std::string reason;
+    const std::string inside =
+        " is inside the folder that holds the game files now (" + game.string() + "). Choose a folder outside it.";
+    if (where.startsWith("a volume") && !privateMounts)
+        QSKIP("mounting a volume needs root");
+    if (where == "inside its Data folder") {
+        parent = game / "Data";
+        reason = parent.string() + inside;
+    } else if (where == "a volume mounted inside it") {
+        parent = game / "drive";
+        volume.emplace(parent);
+        reason = parent.string() + inside;
+    } else if (where == "a link inside it") {
+        parent = game / "elsewhere";
+        std::filesystem::create_directory_symlink(elsewhere.path(), parent);
+        reason = parent.string() + inside;
+    } else if (where == "a volume without room") {
+        parent = elsewhere / "small";
+        volume.emplace(parent);
+        reason = "There is not enough room: 0.0 GB is needed and 0.0 GB is free. Free some space, or choose another "
+                 "drive.";
+    } else {
+        parent = elsewhere.path();
+        writeFile(parent / "Game/theirs.txt", "keep");
+        reason = "There is already a folder called Game in " + parent.string() + ".";
+    }
+    QVERIFY(!volume || volume->mounted());
+    const auto before = snapshot(game);
+    // The destination's lock comes and goes beside it: nothing else is there after.
+    auto entries = [&elsewhere] {
+        std::set<std::filesystem::path> found(std::filesystem::recursive_directory_iterator(elsewhere.path()), {});
+        return found;
+    };
+    const auto destinationBefore = entries();
+    rig.dialog->answer = fileUrl(parent);
+    rig.model->chooseGameFolder();
+    QVERIFY(rig.waitForMessage());
+    QCOMPARE(rig.model->message(), std::optional(error(notMoved(reason))));
+    QVERIFY(!rig.model->status());
+    QCOMPARE(storedFolder(rig), std::nullopt);
+    QCOMPARE(snapshot(game), before);
+    QCOMPARE(entries(), destinationBefore);
+}
+
+// Across volumes the busy line shows the copied fraction, as an import does.
+void GameLocationTest::aMoveAcrossVolumesShowsItsFraction()
+{
+    OtherVolumeFolder otherVolume;
+    const auto& parent = otherVolume.path();
+    if (!parent)
+        QSKIP("no second volume to move to");
+    ModelRig rig;
+    QVERIFY(rig.installGame());
+    std::vector<double> fractions;
+    QStringList lines;
+    QObject::connect(rig.model.get(), &AppModel::progressChanged, [&] {
+        if (rig.model->progress()) {
+            fractions.push_back(*rig.model->progress());
+            lines << rig.model->status().value_or("(none)");
+        }
+    });
+    rig.dialog->answer = fileUrl(*parent);
+    rig.model->chooseGameFolder();
+    QVERIFY(rig.waitForMessage());
+    QCOMPARE(rig.model->message()->kind, Message::Kind::Info);
+    QVERIFY(fractions.size() > 1);
+    QVERIFY(std::is_sorted(fractions.begin(), fractions.end()));
+    QVERIFY(fractions.front() > 0);
+    QCOMPARE(fractions.back(), 1.0);
+    QCOMPARE(lines, QStringList(qsizetype(fractions.size()), "Moving the game files…"));
+    QVERIFY(!rig.model->progress());
+}
+
+// The window goes while the move runs (a quit): the move's end still
+// stores the new place, since it has removed the old folder.
+void GameLocationTest::theMoveStoresTheNewPlaceWhateverTheWindowDoes()
+{
+    ModelRig rig;
+    QVERIFY(rig.installGame());
+    TempDir parent;
+    const auto old = Places::gameFolder();
+    rig.dialog->answer = fileUrl(parent.path());
+    rig.model->chooseGameFolder();
+    rig.model.reset();
+    QVERIFY(rig.background->drain(std::chrono::minutes(1)));
+    QCOMPARE(storedFolder(rig), std::optional(parent.path().string()));
+    QVERIFY(!std::filesystem::exists(old));
+    QVERIFY(GameState::of(Places::gameData()).anyReady());
+    QCOMPARE(Places::gameFolder(), parent / "Game");
+}
+
+void GameLocationTest::aGameFolderAlreadyThereIsTakenOnlyWhenItHoldsNothingElse_data()
+{
+    QTest::addColumn<QString>("holding");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("nothing") << "nothing" << true;
+    QTest::newRow("the game files of this program") << "game files" << true;
+    QTest::newRow("someone else's files") << "their files" << false;
+    QTest::newRow("their file beside the game files") << "their file beside" << false;
+    QTest::newRow("their file among the game files") << "their file among" << false;
+    QTest::newRow("their folder among the classic folders") << "their classic folder" << false;
+    QTest::newRow("a file, not a folder") << "a file" << false;
+}
+
+// No game files yet: the folder chosen has a Game folder already. Removing
+// the game files later would remove that folder with whatever it holds.
+void GameLocationTest::aGameFolderAlreadyThereIsTakenOnlyWhenItHoldsNothingElse()
+{
+    QFETCH(QString, holding);
+    QFETCH(bool, taken);
+    ModelRig rig;
+    QVERIFY(rig.refreshed());
+    TempDir parent;
+    const auto game = parent / "Game";
+    if (holding == "nothing")
+        std::filesystem::create_directory(game);
+    else if (holding == "a file")
+        writeFile(game, "a file");
+    else if (holding == "their files")
+        writeFile(game / "save1.sav", "theirs");
+    else {
+        makeCollection(game);
+        std::filesystem::create_directories(game / ".DepotDownloader");
+        if (holding == "their file beside")
+            writeFile(game / "notes.txt", "theirs");
+        else if (holding == "their file among")
+            writeFile(game / "Data/notes.txt", "theirs");
+        else if (holding == "their classic folder")
+            writeFile(game / "Data/KORRATHDATA/MINE/notes.txt", "theirs");
+    }
+    const auto before = snapshot(parent.path());
+    rig.dialog->answer = fileUrl(parent.path());
+    rig.model->chooseGameFolder();
+    if (taken) {
+        QCOMPARE(rig.model->message(), std::optional(info("Game files will go in " + game.string() + ".")));
+        QCOMPARE(storedFolder(rig), std::optional(parent.path().string()));
+        QVERIFY(rig.refreshed());
+        QCOMPARE(rig.model->state().anyReady(), holding == "game files");
+    } else {
+        QCOMPARE(rig.model->message(),
+                 std::optional(error(QString::fromStdString("There is already a folder called Game in " +
+                                                            parent.path().string() + "."))));
+        QCOMPARE(storedFolder(rig), std::nullopt);
+    }
+    QVERIFY(!rig.model->status());
+    QCOMPARE(snapshot(parent.path()), before);
+}
+
+void GameLocationTest::aRemovalThatLeavesAFileSaysWhichAndWhy()
+{
+    ModelRig rig;
+    QVERIFY(rig.installGame());
+    writeFile(AppModel::saves() / "slot1.sav", "mine");
+    const auto stuck = Places::gameData() / "MUSIC.MEG";
+    if (!setImmutable(stuck, true))
+        QSKIP("files cannot be made immutable here");
+    rig.model->removeGameData();
+    const bool answered = rig.waitForMessage();
+    setImmutable(stuck, false);
+    QVERIFY(answered);
+    QCOMPARE(
+        rig.model->message(),
+        std::optional(error(QString::fromStdString("The copied game files could not all be removed. " + stuck.string() +
+                                                   " is still there: Operation not permitted."))));
+    QVERIFY(!rig.model->status());
+    QVERIFY(std::filesystem::exists(stuck));
+    QVERIFY(!std::filesystem::exists(Places::gameData() / "CONFIG.MEG"));
+    QCOMPARE(readFile(AppModel::saves() / "slot1.sav"), std::string("mine"));
+    QVERIFY(rig.refreshed());
+    QVERIFY(!rig.model->state().anyReady());
+}
+
+void GameLocationTest::theRemovalNeverLeavesTheVolumeOfGame_data()
+{
+    QTest::addColumn<bool>("bind");
+    QTest::newRow("a drive mounted inside") << false;
+    QTest::newRow("a folder of the user's bound inside") << true;
+}
+
+void GameLocationTest::theRemovalNeverLeavesTheVolumeOfGame()
+{
+    QFETCH(bool, bind);
+    if (!privateMounts)
+        QSKIP("mounting a volume needs root");
+    ModelRig rig;
+    QVERIFY(rig.installGame());
+    TempDir mine;
+    const auto mountPoint = Places::gameData() / "KORRATHDATA/EMBERIS/drive";
+    TestMount mount(mountPoint, bind ? mine.path() : std::filesystem::path());
+    QVERIFY(mount.mounted());
+    writeFile(mountPoint / "Photos/cat.jpg", "the user's own");
+    rig.model->removeGameData();
+    QVERIFY(rig.waitForMessage());
+    QCOMPARE(rig.model->message(),
+             std::optional(error(QString::fromStdString(
+                 "The copied game files could not all be removed. " + mountPoint.string() +
+                 " is still there: it is another drive mounted there, which was left as it is."))));
+    QCOMPARE(readFile(mountPoint / "Photos/cat.jpg"), std::string("the user's own"));
+    QVERIFY(!std::filesystem::exists(Places::gameData() / "CONFIG.MEG"));
+}
+
+int main(int argc, char** argv)
+{
+    // Mounts the tests make stay in this process and end with it.
+    privateMounts = ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    korv::test::TempDir home;
+    korv::test::isolateProcess(home.path());
+    QGuiApplication application(argc, argv);
+    GameLocationTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "GameLocationTest.moc"

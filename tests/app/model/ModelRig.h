@@ -1,6 +1,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -145,3 +146,15 @@ void useStandInDownloader(const std::filesystem::path& depot);
         return QTest::qExec(&test, argc, argv);                                                                        \
     }
 #define KORV_MODEL_TEST_MAIN(TestClass) KORV_TEST_MAIN_WITH(QGuiApplication, TestClass)
+// The same with KORV_HOME naming a fresh folder, for the whole process.
+#define KORV_TEST_MAIN_UNDER_HOME(ApplicationClass, TestClass)                                                         \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        korv::test::TempDir home;                                                                                      \
+        korv::test::isolateProcess(home.path());                                                                       \
+        korv::test::TempDir korvHome;                                                                                  \
+        setenv("KORV_HOME", korvHome.path().c_str(), 1);                                                               \
+        ApplicationClass application(argc, argv);                                                                      \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
+    }

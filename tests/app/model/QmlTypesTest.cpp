@@ -99,6 +99,7 @@ void QmlTypesTest::theMessageKindComparesWithItsKey()
     QVERIFY(!object->property("error").toBool());
 
     rig.model->removeGameData();
+    QVERIFY(rig.waitForMessage());
     QCOMPARE(rig.model->message()->kind, Message::Kind::Info);
     QVERIFY(object->property("info").toBool());
     QVERIFY(!object->property("error").toBool());

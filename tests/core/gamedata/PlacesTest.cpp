@@ -33,6 +33,10 @@ TEST(Places, GameParentFollowsTheSetting)
         {std::string(), support},
         {std::string("/Volumes/Big"), "/Volumes/Big"},
         {std::string("/no/longer/there"), "/no/longer/there"},
+        // Not absolute: as if none were stored.
+        {std::string("rel"), support},
+        {std::string("~/games"), support},
+        {std::string("./Big"), support},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Places::gameParentFor(std::nullopt, c.stored, support), c.expected) << c.stored.value_or("(none)");

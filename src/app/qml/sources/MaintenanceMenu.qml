@@ -16,9 +16,22 @@ CommandMenu {
     x: parent.width - width
     enabled: parent.enabled
 
+    // Not while KORV_HOME names the folder of everything: the game files
+    // stay there, and the tooltip says so. A disabled entry sees no hover of
+    // its own; its hover handler still does.
     MenuEntry {
+        objectName: "keepGameFilesOn"
         text: "Keep Game Files On…"
+        enabled: menu.footer.model.gameFolderFixed === ""
         onTriggered: menu.footer.model.chooseGameFolder()
+        ToolTip.text: menu.footer.model.gameFolderFixed
+        ToolTip.visible: !enabled && fixedHover.hovered
+        ToolTip.delay: Theme.toolTipDelay
+        Accessible.description: ToolTip.text
+
+        HoverHandler {
+            id: fixedHover
+        }
     }
     // The folder is asked for now: it follows a location just changed.
     MenuEntry {

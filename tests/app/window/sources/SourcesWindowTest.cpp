@@ -643,6 +643,8 @@ void SourcesWindowTest::removalConfirmed()
     click(rig.window(), rig.findByName("Remove Game Files"));
 
     QTRY_VERIFY(!dialog->property("visible").toBool());
+    // The removal runs off the main thread.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.model->message(), 20000);
     QVERIFY(!std::filesystem::exists(Places::gameFolder()));
     QCOMPARE(rig.model->message()->text, QString("The copied game files were removed. Saved games were kept."));
     QTRY_VERIFY(!rig.model->state().any);
