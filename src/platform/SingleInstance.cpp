@@ -1,7 +1,9 @@
 #include "SingleInstance.h"
 
+#include <cstdio>
+
+#include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 
 #include "DesktopObjectPath.h"
@@ -10,34 +12,100 @@ namespace korv {
 
 namespace {
 
-const QString applicationInterface = QStringLiteral("org.freedesktop.Application");
+const QString busService = QStringLiteral("org.freedesktop.DBus");
+
+// RequestName's flag and answers, as the bus defines them.
+constexpr uint doNotQueue = 4;
+constexpr uint primaryOwner = 1;
+constexpr uint alreadyOwner = 4;
+
+QDBusMessage requestName(const QString& name, uint flags)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(busService, QStringLiteral("/org/freedesktop/DBus"), busService,
+                                                       QStringLiteral("RequestName"));
+    call << name << flags;
+    return call;
+}
 
 }  // namespace
 
+// The desktop's application interface (org.freedesktop.Application) as the
+// bus sees it: takes the call and hands its platform data on.
+class ActivationService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
+
+public slots:
+    // The desktop's activation call: another start, or the desktop itself.
+    Q_SCRIPTABLE void Activate(const QVariantMap& platformData) { emit activated(platformData); }
+
+signals:
+    void activated(const QVariantMap& platformData);
+};
+
 SingleInstance::SingleInstance(QString desktopId, QObject* parent)
-    : QObject(parent), name_(std::move(desktopId)), path_(desktopObjectPath(name_))
+    : QObject(parent),
+      name_(std::move(desktopId)),
+      path_(desktopObjectPath(name_)),
+      service_(std::make_unique<ActivationService>())
 {
+    connect(service_.get(), &ActivationService::activated, this, &SingleInstance::takeActivation, Qt::QueuedConnection);
+    service_->moveToThread(&serving_);
+    serving_.start();
 }
 
-bool SingleInstance::claim()
+SingleInstance::~SingleInstance()
+{
+    stopServing();
+    serving_.quit();
+    serving_.wait();
+}
+
+bool SingleInstance::claim(const LaunchTokens& launch)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return true;
     // Served before the name is owned, so no caller finds the name without it.
-    bus.registerObject(path_, this, QDBusConnection::ExportScriptableSlots);
-    const auto owned = bus.interface()->registerService(name_, QDBusConnectionInterface::DontQueueService,
-                                                        QDBusConnectionInterface::DontAllowReplacement);
-    if (!owned.isValid() || owned.value() == QDBusConnectionInterface::ServiceRegistered)
+    serve();
+    const QDBusMessage owned = bus.call(requestName(name_, doNotQueue), QDBus::Block, answerTimeoutMs);
+    const uint answer = owned.arguments().value(0).toUInt();
+    if (owned.type() == QDBusMessage::ReplyMessage && (answer == primaryOwner || answer == alreadyOwner))
         return true;
-    bus.unregisterObject(path_);
-    QDBusMessage activate =
-        QDBusMessage::createMethodCall(name_, path_, applicationInterface, QStringLiteral("Activate"));
-    activate << QVariantMap();
-    bus.call(activate);
-    return false;
+    QDBusError unanswered(owned);
+    if (!unanswered.isValid()) {
+        stopServing();
+        unanswered = handOver(launch);
+        if (!unanswered.isValid())
+            return false;
+        serve();
+        bus.send(requestName(name_, 0));
+    }
+    std::fprintf(stderr, "No running %s answered on the session bus (%s): opening a new window.\n",
+                 qPrintable(QCoreApplication::applicationName()), qPrintable(unanswered.message()));
+    return true;
 }
 
-void SingleInstance::Activate(const QVariantMap&) { emit activationRequested(); }
+void SingleInstance::serve()
+{
+    QDBusConnection::sessionBus().registerObject(path_, service_.get(), QDBusConnection::ExportScriptableSlots);
+}
+
+void SingleInstance::stopServing() { QDBusConnection::sessionBus().unregisterObject(path_); }
+
+QDBusError SingleInstance::handOver(const LaunchTokens& launch)
+{
+    QDBusMessage activate = QDBusMessage::createMethodCall(name_, path_, QStringLiteral("org.freedesktop.Application"),
+                                                           QStringLiteral("Activate"));
+    activate << launch.platformData();
+    return QDBusError(QDBusConnection::sessionBus().call(activate, QDBus::Block, answerTimeoutMs));
+}
+
+void SingleInstance::takeActivation(const QVariantMap& platformData)
+{
+    emit activationRequested(LaunchTokens::fromPlatformData(platformData));
+}
 
 }  // namespace korv
+
+#include "SingleInstance.moc"

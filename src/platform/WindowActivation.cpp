@@ -3,9 +3,28 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include "X11Startup.h"
+
 namespace korv {
 
-void WindowActivation::bringToFront()
+namespace {
+
+// Qt's Wayland shell reads the token from the environment as it asks for
+// the focus, and takes it out again; it is taken out here too where Qt did
+// not read it, so that no program started later inherits it.
+void requestActivation(QWindow& window, const QString& activationToken)
+{
+    const bool withToken = !activationToken.isEmpty() && QGuiApplication::platformName().startsWith(u"wayland");
+    if (withToken)
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+    window.requestActivate();
+    if (withToken)
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+}
+
+}  // namespace
+
+void WindowActivation::bringToFront(const LaunchTokens& launch)
 {
     QWindow* focus = QGuiApplication::modalWindow();
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
@@ -21,8 +40,11 @@ void WindowActivation::bringToFront()
     // of the window and takes the keyboard.
     if (focus) {
         focus->raise();
-        focus->requestActivate();
+        requestActivation(*focus, launch.activationToken);
     }
+    // The launch that asked is over: its launcher stops showing it as starting.
+    if (!launch.startupId.isEmpty())
+        X11Startup::complete(launch.startupId, focus);
 }
 
 }  // namespace korv

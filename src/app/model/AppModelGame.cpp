@@ -62,7 +62,7 @@ void AppModel::gameEnded(ProcessEnd end)
     if (!end.normal())
         setMessage(Message{Message::Kind::Error, QStringLiteral("The game stopped unexpectedly. Its log is in the "
                                                                 "Logs folder (Maintenance, Show Logs in Finder).")});
-    services_.activation->bringToFront();
+    services_.activation->bringToFront({});
 }
 
 }  // namespace korv

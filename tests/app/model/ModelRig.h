@@ -50,7 +50,7 @@ public:
 
 class FakeActivation : public AppActivation {
 public:
-    void bringToFront() override { ++count; }
+    void bringToFront(const LaunchTokens&) override { ++count; }
     int count = 0;
 };
 

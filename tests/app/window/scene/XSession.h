@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QProcess>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+
+struct xcb_connection_t;
 
 namespace korv::test {
 
@@ -18,7 +21,7 @@ void endWithTheTest(QProcess& process);
 // the openbox window manager on it, both ended with the object.
 class XSession {
 public:
-    XSession() = default;
+    XSession();
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -42,6 +45,12 @@ public:
     bool requestSize(const QString& window, QSize size) const;
     bool minimize(const QString& window) const;
 
+    // Starts listening for the startup notification messages that clients
+    // send to the root window; false when the display cannot be reached.
+    bool listenForStartupMessages();
+    // The messages received since, whole, each once.
+    QStringList startupMessages();
+
 private:
     // The visible windows that meet xdotool's search criteria.
     QStringList search(const QStringList& criteria) const;
@@ -50,6 +59,8 @@ private:
     // The same, a failure read as no lines (a search that finds nothing).
     QStringList lines(const QStringList& arguments) const;
 
+    struct Listener;
+    std::unique_ptr<Listener> listener_;
     QProcess server_;
     QProcess manager_;
     QString display_;
