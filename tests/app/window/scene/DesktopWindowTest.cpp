@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "ModelRig.h"
+#include "Program.h"
 #include "XSession.h"
 #include "scene/AppIdentity.h"
 
@@ -35,51 +36,6 @@ QString desktopEntryValue(const QString& key)
                                   QRegularExpression::MultilineOption);
     return line.match(QString::fromUtf8(entry.readAll())).captured(1);
 }
-
-// The program in window mode on the session's display, ended with the object;
-// what it says on standard error is kept, and shown once it has ended.
-class Program {
-public:
-    explicit Program(const XSession& session, const QProcessEnvironment& extra = {})
-    {
-        QProcessEnvironment environment = session.environment();
-        environment.insert(extra);
-        process_.setProcessEnvironment(environment);
-        endWithTheTest(process_);
-        process_.start(QStringLiteral(KORV_APP_PATH), QStringList());
-        process_.waitForStarted();
-    }
-    ~Program()
-    {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.terminate();
-            process_.waitForFinished();
-        }
-        std::fputs(qPrintable(errors()), stderr);
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    QProcess& process() { return process_; }
-    qint64 id() const { return process_.processId(); }
-    // All it has said on standard error so far.
-    const QString& errors()
-    {
-        errors_ += QString::fromUtf8(process_.readAllStandardError());
-        return errors_;
-    }
-    bool running() const { return process_.state() == QProcess::Running; }
-    // True once the program has exited by itself with status 0.
-    bool exitedWell() const
-    {
-        return process_.state() == QProcess::NotRunning && process_.exitStatus() == QProcess::NormalExit &&
-               process_.exitCode() == 0;
-    }
-
-private:
-    QProcess process_;
-    QString errors_;
-};
 
 // A process stopped (SIGSTOP) for the object's life, as a debugger or a
 // hung machine would hold it.
@@ -164,7 +120,7 @@ void DesktopWindowTest::cleanup() { session_.reset(); }
 // names, so that the desktop groups the window with its launcher.
 void DesktopWindowTest::windowIsTheDesktopEntrys()
 {
-    Program program(*session_);
+    Program program(session_->environment());
     const QString window = theWindow(*session_);
     QVERIFY(!window.isEmpty());
     QCOMPARE(session_->size(window), QSize(620, 640));
@@ -190,7 +146,7 @@ void DesktopWindowTest::windowManagerKeepsTheSizeLimits()
 {
     QFETCH(QSize, asked);
     QFETCH(QSize, given);
-    Program program(*session_);
+    Program program(session_->environment());
     const QString window = theWindow(*session_);
     QVERIFY(!window.isEmpty());
     const QSize ideal = session_->size(window);
@@ -204,14 +160,14 @@ void DesktopWindowTest::windowManagerKeepsTheSizeLimits()
 // with status 0 and no window of its own.
 void DesktopWindowTest::secondStartBringsTheFirstWindowToTheFront()
 {
-    Program first(*session_);
+    Program first(session_->environment());
     const QString window = theWindow(*session_);
     QVERIFY(!window.isEmpty());
     QTRY_COMPARE(session_->activeWindow(), window);
     QVERIFY(session_->minimize(window));
     QTRY_VERIFY(session_->windowsTitled(title).isEmpty());
 
-    Program second(*session_);
+    Program second(session_->environment());
     QVERIFY(second.process().waitForFinished(windowTimeoutMs));
     QVERIFY(second.exitedWell());
     QCOMPARE(theWindow(*session_), window);
@@ -224,8 +180,8 @@ void DesktopWindowTest::secondStartBringsTheFirstWindowToTheFront()
 // the window and the other leaves with status 0.
 void DesktopWindowTest::startsAtOnceLeaveOneWindow()
 {
-    Program one(*session_);
-    Program other(*session_);
+    Program one(session_->environment());
+    Program other(session_->environment());
     QTRY_VERIFY_WITH_TIMEOUT(!one.running() || !other.running(), windowTimeoutMs);
     QVERIFY(one.exitedWell() || other.exitedWell());
     QVERIFY(one.running() || other.running());
@@ -250,7 +206,7 @@ void DesktopWindowTest::startOpensItsOwnWindowWhenTheHolderDoesNotAnswer()
     std::optional<Stopped> stopped;
     ForeignHolder foreign;
     if (stoppedFirst) {
-        first.emplace(*session_);
+        first.emplace(session_->environment());
         QVERIFY(!theWindow(*session_).isEmpty());
         stopped.emplace(first->id());
     } else {
@@ -258,7 +214,7 @@ void DesktopWindowTest::startOpensItsOwnWindowWhenTheHolderDoesNotAnswer()
     }
     const int windowsBefore = int(session_->windowsTitled(title).size());
 
-    Program start(*session_);
+    Program start(session_->environment());
     QTRY_VERIFY_WITH_TIMEOUT(start.errors().contains(unanswered), unansweredTimeoutMs);
     QVERIFY2(start.errors().endsWith(QStringLiteral("): opening a new window.\n")), qPrintable(start.errors()));
     QTRY_VERIFY_WITH_TIMEOUT(session_->windowsTitled(title).size() == windowsBefore + 1, windowTimeoutMs);
@@ -270,14 +226,14 @@ void DesktopWindowTest::startOpensItsOwnWindowWhenTheHolderDoesNotAnswer()
 // starting; the second start leaves.
 void DesktopWindowTest::secondStartEndsItsStartupNotification()
 {
-    Program first(*session_);
+    Program first(session_->environment());
     QVERIFY(!theWindow(*session_).isEmpty());
     QVERIFY(session_->listenForStartupMessages());
 
     const QString startupId = QStringLiteral("korv-test-launch-42_TIME0");
-    QProcessEnvironment launched;
+    QProcessEnvironment launched = session_->environment();
     launched.insert(QStringLiteral("DESKTOP_STARTUP_ID"), startupId);
-    Program second(*session_, launched);
+    Program second(launched);
     QVERIFY(second.process().waitForFinished(windowTimeoutMs));
     QVERIFY(second.exitedWell());
     QStringList messages;

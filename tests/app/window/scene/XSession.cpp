@@ -1,8 +1,5 @@
 #include "XSession.h"
 
-#include <signal.h>
-#include <sys/prctl.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -10,6 +7,8 @@
 #include <xcb/xcb.h>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
+
+#include "Program.h"
 
 namespace korv::test {
 
@@ -54,22 +53,7 @@ bool started(QProcess& process, const QString& name)
     return false;
 }
 
-void stop(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(startTimeoutMs))
-        process.kill();
-    process.waitForFinished();
-}
-
 }  // namespace
-
-void endWithTheTest(QProcess& process)
-{
-    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-}
 
 // A client of the display of its own that reads the startup notification
 // messages: the pieces of 20 bytes that go to the root window, the first

@@ -12,11 +12,6 @@ struct xcb_connection_t;
 
 namespace korv::test {
 
-// Makes the process, once started, end when the test's own process ends,
-// however that ends: a test that crashes or runs out of time leaves
-// nothing behind.
-void endWithTheTest(QProcess& process);
-
 // A display of the test's own: an Xvfb server on a free display number with
 // the openbox window manager on it, both ended with the object.
 class XSession {
