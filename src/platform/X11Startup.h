@@ -12,8 +12,4 @@ namespace korv::X11Startup {
 // application does not run on X11.
 void complete(const QString& startupId, QWindow* from);
 
-// The message that ends startupId, the value quoted as the startup
-// notification protocol quotes it.
-QByteArray removeMessage(const QString& startupId);
-
 }  // namespace korv::X11Startup

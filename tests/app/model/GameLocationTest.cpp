@@ -64,6 +64,7 @@ private slots:
     void anotherRunChangingTheGameFilesRefusesEveryChange_data();
     void anotherRunChangingTheGameFilesRefusesEveryChange();
     void revealCreatesTheFolderAndShowsIt();
+    void revealSaysWhenNothingShowsTheFolder();
 
 private:
     void moveTo(const std::filesystem::path& parent);
@@ -361,6 +362,18 @@ void GameLocationTest::revealCreatesTheFolderAndShowsIt()
     QVERIFY(std::filesystem::is_directory(Places::gameFolder()));
     QCOMPARE(rig.fileManager->shown, QList<QList<QUrl>>{{folder}});
     QCOMPARE(recorder.emitted(), QStringList());
+}
+
+void GameLocationTest::revealSaysWhenNothingShowsTheFolder()
+{
+    ModelRig rig;
+    QVERIFY(rig.refreshed());
+    rig.fileManager->answering = false;
+    rig.model->reveal(rig.model->logsFolder());
+    QTRY_VERIFY(rig.model->message());
+    QCOMPARE(*rig.model->message(),
+             (Message{Message::Kind::Error, QStringLiteral("The folder ") + pathText(Places::logs()) +
+                                                QStringLiteral(" could not be shown: no file manager answered.")}));
 }
 
 KORV_MODEL_TEST_MAIN(GameLocationTest)

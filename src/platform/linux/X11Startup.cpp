@@ -50,8 +50,8 @@ void send(xcb_connection_t* connection, xcb_window_t from, const QByteArray& mes
     xcb_flush(connection);
 }
 
-}  // namespace
-
+// The message that ends startupId, the value quoted as the startup
+// notification protocol quotes it.
 QByteArray removeMessage(const QString& startupId)
 {
     QByteArray quoted;
@@ -62,6 +62,8 @@ QByteArray removeMessage(const QString& startupId)
     }
     return "remove: ID=\"" + quoted + '"';
 }
+
+}  // namespace
 
 void complete(const QString& startupId, QWindow* from)
 {
