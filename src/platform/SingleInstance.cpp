@@ -13,6 +13,7 @@ namespace korv {
 namespace {
 
 const QString busService = QStringLiteral("org.freedesktop.DBus");
+const QString connectionName = QStringLiteral("korv-single-instance");
 
 // RequestName's flag and answers, as the bus defines them.
 constexpr uint doNotQueue = 4;
@@ -47,6 +48,7 @@ SingleInstance::SingleInstance(QString desktopId, QObject* parent)
     : QObject(parent),
       name_(std::move(desktopId)),
       path_(desktopObjectPath(name_)),
+      bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName)),
       service_(std::make_unique<ActivationService>())
 {
     connect(service_.get(), &ActivationService::activated, this, &SingleInstance::takeActivation, Qt::QueuedConnection);
@@ -59,16 +61,16 @@ SingleInstance::~SingleInstance()
     stopServing();
     serving_.quit();
     serving_.wait();
+    QDBusConnection::disconnectFromBus(connectionName);
 }
 
 bool SingleInstance::claim(const LaunchTokens& launch)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    if (!bus_.isConnected())
         return true;
     // Served before the name is owned, so no caller finds the name without it.
     serve();
-    const QDBusMessage owned = bus.call(requestName(name_, doNotQueue), QDBus::Block, answerTimeoutMs);
+    const QDBusMessage owned = bus_.call(requestName(name_, doNotQueue), QDBus::Block, answerTimeoutMs);
     const uint answer = owned.arguments().value(0).toUInt();
     if (owned.type() == QDBusMessage::ReplyMessage && (answer == primaryOwner || answer == alreadyOwner))
         return true;
@@ -79,26 +81,23 @@ bool SingleInstance::claim(const LaunchTokens& launch)
         if (!unanswered.isValid())
             return false;
         serve();
-        bus.send(requestName(name_, 0));
+        bus_.send(requestName(name_, 0));
     }
     std::fprintf(stderr, "No running %s answered on the session bus (%s): opening a new window.\n",
                  qPrintable(QCoreApplication::applicationName()), qPrintable(unanswered.message()));
     return true;
 }
 
-void SingleInstance::serve()
-{
-    QDBusConnection::sessionBus().registerObject(path_, service_.get(), QDBusConnection::ExportScriptableSlots);
-}
+void SingleInstance::serve() { bus_.registerObject(path_, service_.get(), QDBusConnection::ExportScriptableSlots); }
 
-void SingleInstance::stopServing() { QDBusConnection::sessionBus().unregisterObject(path_); }
+void SingleInstance::stopServing() { bus_.unregisterObject(path_); }
 
 QDBusError SingleInstance::handOver(const LaunchTokens& launch)
 {
     QDBusMessage activate = QDBusMessage::createMethodCall(name_, path_, QStringLiteral("org.freedesktop.Application"),
                                                            QStringLiteral("Activate"));
     activate << launch.platformData();
-    return QDBusError(QDBusConnection::sessionBus().call(activate, QDBus::Block, answerTimeoutMs));
+    return QDBusError(bus_.call(activate, QDBus::Block, answerTimeoutMs));
 }
 
 void SingleInstance::takeActivation(const QVariantMap& platformData)

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QDBusConnection>
 #include <QDBusError>
 #include <QObject>
 #include <QString>
@@ -51,6 +52,10 @@ private:
 
     QString name_;
     QString path_;
+    // A connection of its own: Qt holds back the calls that reach the
+    // shared session connection until the event loop first runs, and the
+    // window loads before that.
+    QDBusConnection bus_;
     // The interface is served from a thread of its own, so that a start
     // that is still loading its window, or busy, answers a later one at
     // once; the window comes forward when this thread gets to it.
