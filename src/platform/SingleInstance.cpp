@@ -1,12 +1,14 @@
 #include "SingleInstance.h"
 
 #include <cstdio>
+#include <functional>
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 
 #include "DesktopObjectPath.h"
+#include "MainQueue.h"
 
 namespace korv {
 
@@ -36,12 +38,18 @@ class ActivationService : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 
+public:
+    // Runs on the serving thread.
+    using Taken = std::function<void(const QVariantMap& platformData)>;
+
+    explicit ActivationService(Taken taken) : taken_(std::move(taken)) {}
+
 public slots:
     // The desktop's activation call: another start, or the desktop itself.
-    Q_SCRIPTABLE void Activate(const QVariantMap& platformData) { emit activated(platformData); }
+    Q_SCRIPTABLE void Activate(const QVariantMap& platformData) { taken_(platformData); }
 
-signals:
-    void activated(const QVariantMap& platformData);
+private:
+    Taken taken_;
 };
 
 SingleInstance::SingleInstance(QString desktopId, QObject* parent)
@@ -49,9 +57,11 @@ SingleInstance::SingleInstance(QString desktopId, QObject* parent)
       name_(std::move(desktopId)),
       path_(desktopObjectPath(name_)),
       bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName)),
-      service_(std::make_unique<ActivationService>())
+      queue_(MainQueue::create(this)),
+      service_(std::make_unique<ActivationService>([queue = queue_, this](const QVariantMap& platformData) {
+          queue->post([this, platformData] { takeActivation(platformData); });
+      }))
 {
-    connect(service_.get(), &ActivationService::activated, this, &SingleInstance::takeActivation, Qt::QueuedConnection);
     service_->moveToThread(&serving_);
     serving_.start();
 }
@@ -61,6 +71,7 @@ SingleInstance::~SingleInstance()
     stopServing();
     serving_.quit();
     serving_.wait();
+    queue_->close();
     QDBusConnection::disconnectFromBus(connectionName);
 }
 

@@ -13,6 +13,7 @@
 namespace korv {
 
 class ActivationService;
+class MainQueue;
 
 // One window per user session. The first start owns the application's name
 // on the session bus and serves the desktop's application interface there; a
@@ -60,6 +61,8 @@ private:
     // that is still loading its window, or busy, answers a later one at
     // once; the window comes forward when this thread gets to it.
     QThread serving_;
+    // Hands each call from the serving thread to this object's.
+    std::shared_ptr<MainQueue> queue_;
     std::unique_ptr<ActivationService> service_;
 };
 
