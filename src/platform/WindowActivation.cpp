@@ -11,12 +11,15 @@ namespace {
 
 // Qt's Wayland shell reads the token from the environment as it asks for
 // the focus, and takes it out again; it is taken out here too where Qt did
-// not read it, so that no program started later inherits it.
-void requestActivation(QWindow& window, const QString& activationToken)
+// not read it, so that no program started later inherits it. A launcher
+// that knows only the startup notification gives the token as the startup
+// id, as GTK reads it too.
+void requestActivation(QWindow& window, const LaunchTokens& launch)
 {
-    const bool withToken = !activationToken.isEmpty() && QGuiApplication::platformName().startsWith(u"wayland");
+    const QString token = launch.activationToken.isEmpty() ? launch.startupId : launch.activationToken;
+    const bool withToken = !token.isEmpty() && QGuiApplication::platformName().startsWith(u"wayland");
     if (withToken)
-        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
     window.requestActivate();
     if (withToken)
         qunsetenv("XDG_ACTIVATION_TOKEN");
@@ -40,7 +43,7 @@ void WindowActivation::bringToFront(const LaunchTokens& launch)
     // of the window and takes the keyboard.
     if (focus) {
         focus->raise();
-        requestActivation(*focus, launch.activationToken);
+        requestActivation(*focus, launch);
     }
     // The launch that asked is over: its launcher stops showing it as starting.
     if (!launch.startupId.isEmpty())

@@ -37,16 +37,19 @@ void WaylandWindowTest::initTestCase()
 
 void WaylandWindowTest::secondStartGivesTheFirstWindowTheFocus_data()
 {
-    QTest::addColumn<bool>("withToken");
+    // Where the launcher puts the token; none: no token.
+    QTest::addColumn<QString>("variable");
+    QTest::newRow("launched with a token") << "XDG_ACTIVATION_TOKEN";
+    QTest::newRow("a token as the startup id") << "DESKTOP_STARTUP_ID";
     // Wayland lets no window take the focus by itself: with no token the
     // compositor leaves the focus where the user left it.
-    QTest::newRow("launched with a token") << true;
-    QTest::newRow("started without one") << false;
+    QTest::newRow("started without one") << "";
 }
 
 void WaylandWindowTest::secondStartGivesTheFirstWindowTheFocus()
 {
-    QFETCH(bool, withToken);
+    QFETCH(QString, variable);
+    const bool withToken = !variable.isEmpty();
     const QString appId = korv::AppIdentity::desktopId();
     Program first(session_.environment());
     QTRY_COMPARE_WITH_TIMEOUT(session_.focusedAppId(), appId, windowTimeoutMs);
@@ -57,7 +60,7 @@ void WaylandWindowTest::secondStartGivesTheFirstWindowTheFocus()
     if (withToken) {
         const QString token = session_.activationToken();
         QVERIFY(!token.isEmpty());
-        launched.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), token);
+        launched.insert(variable, token);
     }
     Program second(launched);
     QVERIFY(second.process().waitForFinished(windowTimeoutMs));
