@@ -1,6 +1,7 @@
 #include "DesktopServices.h"
 
 #include "DesktopFileManager.h"
+#include "PortalFolderDialog.h"
 #include "QtFolderDialog.h"
 #include "WindowActivation.h"
 #include "system/Bundle.h"
@@ -10,7 +11,7 @@ namespace korv {
 AppModel::Services desktopServices(std::shared_ptr<Background> background)
 {
     return {.bundleRoot = Bundle::root(),
-            .folderDialog = std::make_shared<QtFolderDialog>(),
+            .folderDialog = std::make_shared<PortalFolderDialog>(std::make_shared<QtFolderDialog>()),
             .fileManager = std::make_shared<DesktopFileManager>(),
             .activation = std::make_shared<WindowActivation>(),
             .background = std::move(background)};

@@ -58,6 +58,7 @@ int runScene(int argc, char** argv, std::shared_ptr<Background> background)
     Places::useSettings(std::make_shared<QtSettingsStore>());
     // Before anything looks at the game files: a move a killed run left.
     finishInterruptedMove();
+    const LaunchTokens launch = LaunchTokens::fromEnvironment();
     // QApplication rather than QGuiApplication: the folder dialog is a widget.
     QApplication application(argc, argv);
     nameTheApplication();
@@ -69,11 +70,12 @@ int runScene(int argc, char** argv, std::shared_ptr<Background> background)
     std::jthread fontsAdded(addQmlModuleFonts);
     // A second start brings the first one's window to the front and leaves.
     SingleInstance instance(AppIdentity::desktopId());
-    if (!instance.claim())
+    if (!instance.claim(launch))
         return 0;
     AppModel::Services services = desktopServices(std::move(background));
     const std::shared_ptr<AppActivation> activation = services.activation;
-    QObject::connect(&instance, &SingleInstance::activationRequested, [activation] { activation->bringToFront(); });
+    QObject::connect(&instance, &SingleInstance::activationRequested,
+                     [activation](const LaunchTokens& asked) { activation->bringToFront(asked); });
     // The scene's one model, made as the scene is built; it outlives the
     // engine that shows it.
     AppModel model(std::move(services));
@@ -96,7 +98,7 @@ int runScene(int argc, char** argv, std::shared_ptr<Background> background)
     giveIconAfterFirstFrame(*window);
     LauncherProgress launcher(AppIdentity::desktopId());
     DesktopNotifications notifications(AppIdentity::displayName(), AppIdentity::desktopId(),
-                                       [activation] { activation->bringToFront(); });
+                                       [activation] { activation->bringToFront({}); });
     LongWorkReporter reporter(model, *window, launcher, notifications);
     return application.exec();
 }

@@ -12,10 +12,13 @@ namespace korv {
 
 namespace {
 
-void openParentFolders(const QList<QUrl>& items)
+void openParentFolders(const QList<QUrl>& items, const FileManager::Failed& failed)
 {
+    bool opened = true;
     for (const QUrl& item : items)
-        QDesktopServices::openUrl(fileUrl(pathFromUrl(item).parent_path()));
+        opened = QDesktopServices::openUrl(fileUrl(pathFromUrl(item).parent_path())) && opened;
+    if (!opened)
+        failed();
 }
 
 QDBusMessage showItemsCall(const QList<QUrl>& items)
@@ -32,19 +35,20 @@ QDBusMessage showItemsCall(const QList<QUrl>& items)
 
 }  // namespace
 
-void DesktopFileManager::showItems(const QList<QUrl>& items)
+void DesktopFileManager::showItems(const QList<QUrl>& items, Failed failed)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        openParentFolders(items);
+        openParentFolders(items, failed);
         return;
     }
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(showItemsCall(items)));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [items](QDBusPendingCallWatcher* answer) {
-        if (answer->isError())
-            openParentFolders(items);
-        answer->deleteLater();
-    });
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished,
+                     [items, failed = std::move(failed)](QDBusPendingCallWatcher* answer) {
+                         if (answer->isError())
+                             openParentFolders(items, failed);
+                         answer->deleteLater();
+                     });
 }
 
 }  // namespace korv

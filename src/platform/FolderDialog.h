@@ -14,6 +14,8 @@ struct FolderDialogOptions {
     QString message;
     QString confirmTitle;
     bool canCreateFolders = false;
+    // Where it opens; empty: the dialog's own choice.
+    QUrl startFolder;
 
     bool operator==(const FolderDialogOptions&) const = default;
 };

@@ -1,6 +1,9 @@
 #include "QtFolderDialog.h"
 
 #include <QFileDialog>
+#include <QWindow>
+
+#include "ApplicationWindow.h"
 
 namespace korv {
 
@@ -8,7 +11,13 @@ void QtFolderDialog::open(const FolderDialogOptions& options, Answer answer)
 {
     auto* dialog = new QFileDialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::ApplicationModal);
+    // The window it belongs to: a tiling desktop puts it over that one.
+    if (QWindow* window = applicationWindow()) {
+        dialog->winId();
+        dialog->windowHandle()->setTransientParent(window);
+    }
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setDirectoryUrl(options.startFolder);
     // Qt's dialog has no message line of its own: the title carries it.
     dialog->setWindowTitle(options.message);
     dialog->setLabelText(QFileDialog::Accept, options.confirmTitle);
@@ -22,8 +31,7 @@ void QtFolderDialog::open(const FolderDialogOptions& options, Answer answer)
         else
             answer(std::nullopt);
     });
-    // show() rather than open(): open() makes it window-modal, and with no
-    // parent widget that would block nothing.
+    // show() rather than open(): open() wants a parent widget to block.
     dialog->show();
 }
 

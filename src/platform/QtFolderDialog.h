@@ -4,8 +4,9 @@
 
 namespace korv {
 
-// The folder dialog of Qt Widgets (the desktop's own where Qt offers it),
-// shown application-modal without a nested event loop.
+// The folder dialog of Qt Widgets, for a desktop without the file chooser
+// portal: modal to the application's window (above it, not beside it) and
+// without a nested event loop.
 class QtFolderDialog : public FolderDialog {
 public:
     void open(const FolderDialogOptions& options, Answer answer) override;

@@ -73,7 +73,14 @@ void AppModel::publish(GameState state)
 void AppModel::reveal(const QUrl& folder)
 {
     createFolders(pathFromUrl(folder));
-    services_.fileManager->showItems({folder});
+    services_.fileManager->showItems({folder}, [queue = queue_, this, folder] {
+        // Runs only while the model exists: the queue is closed when it goes.
+        queue->post([this, folder] {
+            setMessage(Message{Message::Kind::Error, QStringLiteral("The folder ") + pathText(pathFromUrl(folder)) +
+                                                         QStringLiteral(" could not be shown: no file manager "
+                                                                        "answered.")});
+        });
+    });
 }
 
 QUrl AppModel::gameFilesFolder() const { return fileUrl(Places::gameFolder()); }

@@ -1,6 +1,7 @@
 // Starting the game and watching it end.
 #include <system_error>
 
+#include "FileManagerName.h"
 #include "gamedata/Places.h"
 #include "model/AppModel.h"
 #include "system/Folders.h"
@@ -61,8 +62,9 @@ void AppModel::gameEnded(ProcessEnd end)
     setPlaying(std::nullopt);
     if (!end.normal())
         setMessage(Message{Message::Kind::Error, QStringLiteral("The game stopped unexpectedly. Its log is in the "
-                                                                "Logs folder (Maintenance, Show Logs in Finder).")});
-    services_.activation->bringToFront();
+                                                                "Logs folder (Maintenance, Show Logs in ") +
+                                                     fileManagerName() + QStringLiteral(").")});
+    services_.activation->bringToFront({});
 }
 
 }  // namespace korv

@@ -1,5 +1,6 @@
 #include "views/QmlAppInfo.h"
 
+#include "FileManagerName.h"
 #include "gamedata/AppInfo.h"
 #include "scene/AppIdentity.h"
 
@@ -18,6 +19,7 @@ QString QmlAppInfo::websiteHost() { return website().host(); }
 QUrl QmlAppInfo::discord() { return address(AppInfo::discord()); }
 QUrl QmlAppInfo::kofi() { return address(AppInfo::kofi()); }
 QUrl QmlAppInfo::icon() { return QUrl(QStringLiteral("qrc") + AppIdentity::iconResource()); }
+QString QmlAppInfo::fileManager() { return fileManagerName(); }
 QString QmlAppInfo::credits() { return AppIdentity::credits(); }
 
 }  // namespace korv

@@ -20,6 +20,7 @@ class QmlAppInfo : public QObject {
     Q_PROPERTY(QUrl discord READ discord CONSTANT)
     Q_PROPERTY(QUrl kofi READ kofi CONSTANT)
     Q_PROPERTY(QUrl icon READ icon CONSTANT)
+    Q_PROPERTY(QString fileManager READ fileManager CONSTANT)
 
 public:
     using QObject::QObject;
@@ -33,6 +34,8 @@ public:
     static QUrl kofi();
     // The application's icon among the resources.
     static QUrl icon();
+    // The desktop's file manager as the texts name it ("Finder" on the Mac).
+    static QString fileManager();
     // The About panel's credits, built afresh at each call.
     Q_INVOKABLE static QString credits();
 };

@@ -50,6 +50,7 @@ private slots:
     void initTestCase();
     void asksTheFileManagerToShowTheItems();
     void opensTheParentFolderWhenNoFileManagerAnswers();
+    void saysWhenNothingShowsTheItems();
     void cleanupTestCase();
 
 private:
@@ -75,7 +76,8 @@ void DesktopFileManagerTest::asksTheFileManagerToShowTheItems()
     QSignalSpy opened(&opened_, &OpenedUrls::opened);
 
     const QUrl folder = QUrl::fromLocalFile(QStringLiteral("/tmp/Korrath Lumivar for Mac/Saves"));
-    DesktopFileManager().showItems({folder});
+    bool failed = false;
+    DesktopFileManager().showItems({folder}, [&failed] { failed = true; });
     QVERIFY(asked.wait(10000));
     QCOMPARE(asked.first().at(0).toStringList(), QStringList{"file:///tmp/Korrath%20Lumivar%20for%20Mac/Saves"});
     // The stand-in answers in order: once a later call has its answer, the
@@ -86,6 +88,7 @@ void DesktopFileManagerTest::asksTheFileManagerToShowTheItems()
     QVERIFY(pinged.wait(10000));
     QVERIFY(!ping.isError());
     QCOMPARE(opened.count(), 0);
+    QVERIFY(!failed);
 
     other.unregisterService(service);
     QDBusConnection::disconnectFromBus(QStringLiteral("file-manager"));
@@ -95,9 +98,23 @@ void DesktopFileManagerTest::opensTheParentFolderWhenNoFileManagerAnswers()
 {
     QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(service));
     QSignalSpy opened(&opened_, &OpenedUrls::opened);
-    DesktopFileManager().showItems({QUrl::fromLocalFile(QStringLiteral("/tmp/somewhere/Game"))});
+    bool failed = false;
+    DesktopFileManager().showItems({QUrl::fromLocalFile(QStringLiteral("/tmp/somewhere/Game"))},
+                                   [&failed] { failed = true; });
     QVERIFY(opened.wait(10000));
     QCOMPARE(opened.first().at(0).toUrl(), QUrl::fromLocalFile(QStringLiteral("/tmp/somewhere")));
+    QVERIFY(!failed);
+}
+
+// No file manager on the bus, and the platform cannot open the folder
+// either (the offscreen platform opens nothing): the caller hears of it.
+void DesktopFileManagerTest::saysWhenNothingShowsTheItems()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    bool failed = false;
+    DesktopFileManager().showItems({QUrl::fromLocalFile(QStringLiteral("/tmp/somewhere/Game"))},
+                                   [&failed] { failed = true; });
+    QTRY_VERIFY(failed);
 }
 
 QTEST_MAIN(DesktopFileManagerTest)

@@ -14,8 +14,8 @@ using namespace korv::test;
 
 namespace {
 
-const QString unexpectedStop =
-    QStringLiteral("The game stopped unexpectedly. Its log is in the Logs folder (Maintenance, Show Logs in Finder).");
+const QString unexpectedStop = QStringLiteral(
+    "The game stopped unexpectedly. Its log is in the Logs folder (Maintenance, Show Logs in File Manager).");
 
 std::filesystem::path logFile() { return Places::logs() / "game.log"; }
 

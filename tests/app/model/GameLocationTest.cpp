@@ -109,6 +109,7 @@ private slots:
     void aRemovalThatLeavesAFileSaysWhichAndWhy();
     void theRemovalNeverLeavesTheVolumeOfGame_data();
     void theRemovalNeverLeavesTheVolumeOfGame();
+    void revealSaysWhenNothingShowsTheFolder();
 
 private:
     void moveTo(const std::filesystem::path& parent);
@@ -631,6 +632,18 @@ void GameLocationTest::theRemovalNeverLeavesTheVolumeOfGame()
                  " is still there: it is another drive mounted there, which was left as it is."))));
     QCOMPARE(readFile(mountPoint / "Photos/cat.jpg"), std::string("the user's own"));
     QVERIFY(!std::filesystem::exists(Places::gameData() / "CONFIG.MEG"));
+}
+
+void GameLocationTest::revealSaysWhenNothingShowsTheFolder()
+{
+    ModelRig rig;
+    QVERIFY(rig.refreshed());
+    rig.fileManager->answering = false;
+    rig.model->reveal(rig.model->logsFolder());
+    QTRY_VERIFY(rig.model->message());
+    QCOMPARE(*rig.model->message(),
+             (Message{Message::Kind::Error, QStringLiteral("The folder ") + pathText(Places::logs()) +
+                                                QStringLiteral(" could not be shown: no file manager answered.")}));
 }
 
 int main(int argc, char** argv)

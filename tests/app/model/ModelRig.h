@@ -43,15 +43,22 @@ private:
     Answer pending_;
 };
 
+// Records what it is asked to show; with answering false, nothing shows it.
 class FakeFileManager : public FileManager {
 public:
-    void showItems(const QList<QUrl>& items) override { shown.append(items); }
+    void showItems(const QList<QUrl>& items, Failed failed) override
+    {
+        shown.append(items);
+        if (!answering)
+            failed();
+    }
     QList<QList<QUrl>> shown;
+    bool answering = true;
 };
 
 class FakeActivation : public AppActivation {
 public:
-    void bringToFront() override { ++count; }
+    void bringToFront(const LaunchTokens&) override { ++count; }
     int count = 0;
 };
 

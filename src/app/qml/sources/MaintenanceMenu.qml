@@ -35,15 +35,15 @@ CommandMenu {
     }
     // The folder is asked for now: it follows a location just changed.
     MenuEntry {
-        text: "Show Game Files in Finder"
+        text: "Show Game Files in " + AppInfo.fileManager
         onTriggered: menu.footer.model.reveal(menu.footer.model.gameFilesFolder())
     }
     MenuEntry {
-        text: "Show Saved Games in Finder"
+        text: "Show Saved Games in " + AppInfo.fileManager
         onTriggered: menu.footer.model.reveal(menu.footer.model.savedGamesFolder())
     }
     MenuEntry {
-        text: "Show Logs in Finder"
+        text: "Show Logs in " + AppInfo.fileManager
         onTriggered: menu.footer.model.reveal(menu.footer.model.logsFolder())
     }
     MenuSeparator {}

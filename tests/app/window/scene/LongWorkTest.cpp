@@ -153,7 +153,7 @@ struct Scene {
     QWindow elsewhere;
     LauncherProgress launcher{AppIdentity::desktopId()};
     DesktopNotifications notifications{AppIdentity::displayName(), AppIdentity::desktopId(),
-                                       [this] { rig.activation->bringToFront(); }};
+                                       [this] { rig.activation->bringToFront({}); }};
     std::unique_ptr<LongWorkReporter> reporter;
 };
 

@@ -46,7 +46,7 @@ void WindowActivationTest::windowComesToTheFront()
     if (minimized)
         window.showMinimized();
 
-    WindowActivation().bringToFront();
+    WindowActivation().bringToFront({});
     QTRY_COMPARE(QGuiApplication::focusWindow(), &window);
     QCOMPARE(window.windowStates(), Qt::WindowNoState);
 }
@@ -62,7 +62,7 @@ void WindowActivationTest::anOpenModalPanelTakesTheKeyboard()
     window.showMinimized();
     window.requestActivate();
 
-    WindowActivation().bringToFront();
+    WindowActivation().bringToFront({});
     QTRY_COMPARE(QGuiApplication::focusWindow(), &panel);
     QCOMPARE(window.windowStates(), Qt::WindowNoState);
 }

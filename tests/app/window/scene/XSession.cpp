@@ -1,10 +1,14 @@
 #include "XSession.h"
 
-#include <signal.h>
-#include <sys/prctl.h>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
 
+#include <xcb/xcb.h>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
+
+#include "Program.h"
 
 namespace korv::test {
 
@@ -49,25 +53,53 @@ bool started(QProcess& process, const QString& name)
     return false;
 }
 
-void stop(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(startTimeoutMs))
-        process.kill();
-    process.waitForFinished();
-}
-
 }  // namespace
 
-void endWithTheTest(QProcess& process)
-{
-    process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-}
+// A client of the display of its own that reads the startup notification
+// messages: the pieces of 20 bytes that go to the root window, the first
+// of type _NET_STARTUP_INFO_BEGIN, up to the terminating zero byte.
+struct XSession::Listener {
+    xcb_connection_t* connection = nullptr;
+    xcb_atom_t first = XCB_ATOM_NONE;
+    xcb_atom_t more = XCB_ATOM_NONE;
+    QByteArray partial;
+
+    ~Listener()
+    {
+        if (connection)
+            xcb_disconnect(connection);
+    }
+
+    xcb_atom_t atom(const char* name) const
+    {
+        auto* reply =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return atom;
+    }
+
+    // A whole message, once its last piece has come; empty before.
+    QString take(const xcb_client_message_event_t& piece)
+    {
+        if (piece.type == first)
+            partial.clear();
+        else if (piece.type != more)
+            return {};
+        const auto* bytes = reinterpret_cast<const char*>(piece.data.data8);
+        const qsizetype length = qstrnlen(bytes, 20);
+        partial.append(bytes, length);
+        if (length == 20)
+            return {};
+        return QString::fromUtf8(std::exchange(partial, {}));
+    }
+};
+
+XSession::XSession() = default;
 
 XSession::~XSession()
 {
+    listener_.reset();
     stop(manager_);
     stop(server_);
 }
@@ -152,6 +184,36 @@ bool XSession::requestSize(const QString& window, QSize size) const
 bool XSession::minimize(const QString& window) const
 {
     return xdotool({QStringLiteral("windowminimize"), window}).has_value();
+}
+
+bool XSession::listenForStartupMessages()
+{
+    listener_ = std::make_unique<Listener>();
+    listener_->connection = xcb_connect(display_.toUtf8().constData(), nullptr);
+    if (xcb_connection_has_error(listener_->connection)) {
+        qWarning("The display %s cannot be reached", qPrintable(display_));
+        return false;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(listener_->connection)).data->root;
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(listener_->connection, root, XCB_CW_EVENT_MASK, &mask);
+    listener_->first = listener_->atom("_NET_STARTUP_INFO_BEGIN");
+    listener_->more = listener_->atom("_NET_STARTUP_INFO");
+    return listener_->first != XCB_ATOM_NONE && listener_->more != XCB_ATOM_NONE;
+}
+
+QStringList XSession::startupMessages()
+{
+    QStringList messages;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(listener_->connection)) {
+        if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+            if (QString message = listener_->take(*reinterpret_cast<xcb_client_message_event_t*>(event));
+                !message.isEmpty())
+                messages << message;
+        }
+        std::free(event);
+    }
+    return messages;
 }
 
 QStringList XSession::search(const QStringList& criteria) const

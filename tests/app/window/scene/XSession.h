@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QProcess>
@@ -7,18 +8,15 @@
 #include <QString>
 #include <QStringList>
 
-namespace korv::test {
+struct xcb_connection_t;
 
-// Makes the process, once started, end when the test's own process ends,
-// however that ends: a test that crashes or runs out of time leaves
-// nothing behind.
-void endWithTheTest(QProcess& process);
+namespace korv::test {
 
 // A display of the test's own: an Xvfb server on a free display number with
 // the openbox window manager on it, both ended with the object.
 class XSession {
 public:
-    XSession() = default;
+    XSession();
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -42,6 +40,12 @@ public:
     bool requestSize(const QString& window, QSize size) const;
     bool minimize(const QString& window) const;
 
+    // Starts listening for the startup notification messages that clients
+    // send to the root window; false when the display cannot be reached.
+    bool listenForStartupMessages();
+    // The messages received since, whole, each once.
+    QStringList startupMessages();
+
 private:
     // The visible windows that meet xdotool's search criteria.
     QStringList search(const QStringList& criteria) const;
@@ -50,6 +54,8 @@ private:
     // The same, a failure read as no lines (a search that finds nothing).
     QStringList lines(const QStringList& arguments) const;
 
+    struct Listener;
+    std::unique_ptr<Listener> listener_;
     QProcess server_;
     QProcess manager_;
     QString display_;

@@ -27,9 +27,12 @@ const QString looking = QStringLiteral("Looking for the Lumivar Collection…");
 const QString cancelled =
     QStringLiteral("The import was cancelled. What was copied is kept; add the game again to finish.");
 const QString steamTitle = QStringLiteral("Sign in with Steam…");
-const QStringList menuEntries{
-    "Keep Game Files On…",      "Show Game Files in Finder", "Show Saved Games in Finder", "Show Logs in Finder", "",
-    "Remove Copied Game Files…"};
+const QStringList menuEntries{"Keep Game Files On…",
+                              "Show Game Files in File Manager",
+                              "Show Saved Games in File Manager",
+                              "Show Logs in File Manager",
+                              "",
+                              "Remove Copied Game Files…"};
 
 // A colour of the theme, by its name.
 QColor themeColour(const WindowRig& rig, const char* name)
@@ -520,7 +523,7 @@ void SourcesWindowTest::menuDisabledWhileImporting()
 
     dropOnZone(rig, {fileUrl(copy.path())});
     QVERIFY(!rig.findByName("Maintenance")->isEnabled());
-    QVERIFY(!chooseMaintenanceEntry(rig, "Show Logs in Finder"));
+    QVERIFY(!chooseMaintenanceEntry(rig, "Show Logs in File Manager"));
     QVERIFY(rig.fileManager->shown.isEmpty());
 
     rig.model->cancelImport();
@@ -558,9 +561,9 @@ void SourcesWindowTest::menuReachedByKeyboard()
 void SourcesWindowTest::menuRevealsFolders_data()
 {
     QTest::addColumn<QString>("entry");
-    QTest::newRow("game files") << "Show Game Files in Finder";
-    QTest::newRow("saved games") << "Show Saved Games in Finder";
-    QTest::newRow("logs") << "Show Logs in Finder";
+    QTest::newRow("game files") << "Show Game Files in File Manager";
+    QTest::newRow("saved games") << "Show Saved Games in File Manager";
+    QTest::newRow("logs") << "Show Logs in File Manager";
 }
 
 void SourcesWindowTest::menuRevealsFolders()
@@ -569,9 +572,10 @@ void SourcesWindowTest::menuRevealsFolders()
     WindowRig rig;
     QVERIFY(rig.open());
     QVERIFY(rig.refreshed());
-    const std::map<QString, std::filesystem::path> folders{{"Show Game Files in Finder", Places::support() / "Game"},
-                                                           {"Show Saved Games in Finder", Places::support() / "Saves"},
-                                                           {"Show Logs in Finder", Places::logs()}};
+    const std::map<QString, std::filesystem::path> folders{
+        {"Show Game Files in File Manager", Places::support() / "Game"},
+        {"Show Saved Games in File Manager", Places::support() / "Saves"},
+        {"Show Logs in File Manager", Places::logs()}};
 
     QVERIFY(chooseMaintenanceEntry(rig, entry));
 
@@ -587,7 +591,7 @@ void SourcesWindowTest::showGameFilesFollowsANewLocation()
     rig.dialog->answer = fileUrl(parent.path());
 
     QVERIFY(chooseMaintenanceEntry(rig, "Keep Game Files On…"));
-    QVERIFY(chooseMaintenanceEntry(rig, "Show Game Files in Finder"));
+    QVERIFY(chooseMaintenanceEntry(rig, "Show Game Files in File Manager"));
 
     QCOMPARE(rig.fileManager->shown, QList<QList<QUrl>>{{fileUrl(parent / "Game")}});
     QVERIFY(std::filesystem::is_directory(parent / "Game"));

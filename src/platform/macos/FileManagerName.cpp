@@ -1,0 +1,7 @@
+#include "FileManagerName.h"
+
+namespace korv {
+
+QString fileManagerName() { return QStringLiteral("Finder"); }
+
+}  // namespace korv
