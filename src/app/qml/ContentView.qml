@@ -26,6 +26,7 @@ Rectangle {
     Component.onCompleted: {
         Theme.applyPalette(content)
         makeSteamSheetWhenShown()
+        giveStartFocus()
     }
 
     ColumnLayout {
@@ -56,6 +57,7 @@ Rectangle {
                     Layout.fillWidth: true
                 }
                 StatusCard {
+                    id: card
                     Layout.fillWidth: true
                     model: content.model
                 }
@@ -76,6 +78,7 @@ Rectangle {
                     // qmllint enable unqualified
                 }
                 SourcesSection {
+                    id: sources
                     Layout.fillWidth: true
                     model: content.model
                     onDropTargetedChanged: content.dropTargeted = dropTargeted
@@ -89,6 +92,26 @@ Rectangle {
             Layout.bottomMargin: Theme.windowMargin
             model: content.model
             onRemoveRequested: content.confirmRemove = true
+        }
+    }
+
+    // At start the keyboard is on the first thing to do: Play when a title
+    // is ready, else Choose…; again once the first state is known, unless
+    // the keyboard has gone elsewhere meanwhile.
+    property Item startFocus: null
+    property bool startFocusGiven: false
+    function giveStartFocus() {
+        if (!card.focusFirstPlay())
+            sources.focusFirst()
+        startFocus = Window.activeFocusItem
+    }
+    Connections {
+        target: content.model
+        enabled: !content.startFocusGiven
+        function onRefreshed() {
+            content.startFocusGiven = true
+            if (content.Window.activeFocusItem === content.startFocus)
+                content.giveStartFocus()
         }
     }
 

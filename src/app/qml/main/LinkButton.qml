@@ -18,8 +18,6 @@ AbstractButton {
     Accessible.role: Accessible.Link
     Accessible.name: text
     Accessible.description: toolTip
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     ToolTip.visible: hovered && toolTip !== ""
     ToolTip.text: toolTip

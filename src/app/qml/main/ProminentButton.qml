@@ -15,8 +15,6 @@ Button {
     topPadding: Theme.largeButtonVerticalPadding
     bottomPadding: Theme.largeButtonVerticalPadding
     Accessible.name: text
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     contentItem: Label {
         // Even padding on both sides widens a short label to the minimum.

@@ -13,6 +13,18 @@ Rectangle {
     color: Theme.cardBackground
     implicitHeight: column.implicitHeight + 2 * Theme.cardPadding
 
+    // Gives the keyboard to the first ready title's Play; false when none is ready.
+    function focusFirstPlay() {
+        for (let index = 0; index < rows.count; ++index) {
+            const row = rows.itemAt(index)
+            if (row.ready && row.enabled) {
+                row.focusPlay()
+                return true
+            }
+        }
+        return false
+    }
+
     ColumnLayout {
         id: column
         anchors.left: parent.left
@@ -52,6 +64,7 @@ Rectangle {
             Layout.fillWidth: true
         }
         Repeater {
+            id: rows
             // Each title together with the model its row reads: a row reaches
             // nothing outside its own data. Made again only when any changes.
             model: card.model.any ? GameFiles.titles.map(title => ({ title: title, app: card.model })) : [] // qmllint disable type

@@ -4,7 +4,7 @@ import KorrathLumivar
 
 // The File menu: adding game files (never disabled: the model decides) and
 // quitting, each with its shortcut shown.
-Menu {
+AppMenu {
     id: menu
 
     required property AppModel model

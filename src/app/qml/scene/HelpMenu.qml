@@ -3,7 +3,7 @@ import QtQuick.Controls
 import KorrathLumivar
 
 // The Help menu: the About panel, through the window's action for it.
-Menu {
+AppMenu {
     id: menu
 
     required property Action about

@@ -28,6 +28,14 @@ Item {
 
     implicitHeight: Theme.dropZoneHeight
 
+    // Gives the keyboard to Choose…; false when it cannot take it.
+    function focusChoose() {
+        if (!choose.visible || !choose.enabled)
+            return false
+        choose.forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
+
     // Items that are not local files are left out without a word.
     function localFiles(urls) {
         return Array.from(urls).filter(url => url.toString().startsWith("file:"))
@@ -110,7 +118,10 @@ Item {
                 to: 1
                 value: visible ? zone.progress : 0
                 Layout.fillWidth: true
+                // The busy line, then how far: this Qt gives a reader no
+                // value of a bar.
                 Accessible.name: zone.status
+                Accessible.description: Math.trunc(value * 100) + "%"
 
                 // Only the known fraction is drawn (the spinner stands for an
                 // unknown one): the style's own bar loads a pattern for unknown
@@ -170,6 +181,7 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
 
                 Button {
+                    id: choose
                     text: "Choose…"
                     enabled: !zone.gameRunning
                     onClicked: zone.chooseRequested()

@@ -4,13 +4,14 @@ import KorrathLumivar
 
 // The "Maintenance" menu, above the button it opens from (its parent): where
 // the game files are kept, showing folders and removing the copied files.
-Menu {
+AppMenu {
     id: menu
 
     // The footer it belongs to: the model, and where removal is asked for.
     required property Footer footer
 
     objectName: "maintenanceMenu"
+    title: "Maintenance"
     // Above the button: the footer sits at the bottom of the window.
     y: -height
     x: parent.width - width

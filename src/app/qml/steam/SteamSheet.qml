@@ -20,6 +20,8 @@ Popup {
     visible: model.steamShown
     closePolicy: model.steamRunning ? Popup.NoAutoClose : Popup.CloseOnEscape
     onClosed: model.steamShown = false
+    // The element a reader meets is the popup's own item, around the content.
+    Component.onCompleted: contentItem.parent.Accessible.name = "Sign in with Steam"
 
     background: Rectangle {
         color: Theme.background
@@ -31,10 +33,14 @@ Popup {
         objectName: "steamSheetContent"
         spacing: Theme.sheetSpacing
 
-        Label {
+        // A Text, not a Label: this Qt makes every Label's role static text.
+        Text {
             Layout.fillWidth: true
             font: Theme.title2
+            color: Theme.primary
             text: "Sign in with Steam"
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         SteamStepContent {
             Layout.fillWidth: true

@@ -116,6 +116,8 @@ ColumnLayout {
         to: 1
         value: content.progress
         Accessible.name: "Download progress"
+        // This Qt gives a reader no value of a bar.
+        Accessible.description: Math.trunc(value * 100) + "%"
     }
     Label {
         objectName: "fileLine"

@@ -34,8 +34,6 @@ AbstractButton {
     Accessible.role: Accessible.Link
     Accessible.name: text
     Accessible.description: toolTip
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
     onClicked: openRequested(address)
 
     ToolTip.visible: hovered

@@ -523,7 +523,8 @@ void SourcesWindowTest::menuReachedByKeyboard()
     QVERIFY(rig.open());
     QVERIFY(rig.refreshed());
     QQuickItem* button = rig.findByName("Maintenance");
-    QStringList reached;
+    // From where the keyboard starts, Choose…, on round the window.
+    QStringList reached{rig.window()->activeFocusItem()->property("text").toString()};
     for (int presses = 0; presses < 20 && rig.window()->activeFocusItem() != button; ++presses) {
         QTest::keyClick(rig.window(), Qt::Key_Tab);
         if (QQuickItem* focused = rig.window()->activeFocusItem())
