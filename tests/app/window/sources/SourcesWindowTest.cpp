@@ -15,6 +15,7 @@
 
 #include "ImportSupport.h"
 #include "SourcesRig.h"
+#include "finder/CopyFinder.h"
 #include "gamedata/Places.h"
 #include "system/UserFolders.h"
 
@@ -31,16 +32,19 @@ const QStringList menuEntries{
     "Keep Game Files On…",      "Show Game Files in Finder", "Show Saved Games in Finder", "Show Logs in Finder", "",
     "Remove Copied Game Files…"};
 
-// The theme's accent: the palette's highlight, deepened for legibility.
-QColor accent(const WindowRig& rig)
+// A colour of the theme, by its name.
+QColor themeColour(const WindowRig& rig, const char* name)
 {
     QQmlComponent component(rig.engine.get());
     component.setData("import QtQml\nimport KorrathLumivar\nQtObject { readonly property QtObject theme: Theme }",
                       QUrl());
     const std::unique_ptr<QObject> reader(component.create());
     QObject* theme = reader ? reader->property("theme").value<QObject*>() : nullptr;
-    return theme ? theme->property("accent").value<QColor>() : QColor();
+    return theme ? theme->property(name).value<QColor>() : QColor();
 }
+
+// The theme's accent: the palette's highlight, deepened for legibility.
+QColor accent(const WindowRig& rig) { return themeColour(rig, "accent"); }
 
 QColor borderColour(const WindowRig& rig)
 {
@@ -184,6 +188,9 @@ private slots:
     void steamButton();
     void steamButtonAppearsOnceTheToolIsThere();
     void controlsDisabledWhileTheGameRuns();
+    void playWaitsWhileAnImportOrAMoveRuns();
+    void anImportThatFailsEndsInAnErrorBanner();
+    void theFinderSearchesEveryDriveFolder();
     void menuEntriesInOrder();
     void menuDisabledWhileImporting();
     void menuReachedByKeyboard();
@@ -471,6 +478,78 @@ void SourcesWindowTest::controlsDisabledWhileTheGameRuns()
     }
     for (const QString& name : controls)
         QVERIFY2(rig.findByName(name)->isEnabled(), qPrintable(name));
+}
+
+// Both titles stay ready in the model while the game files are copied or
+// moved: only the busy line keeps Play from starting them.
+void SourcesWindowTest::playWaitsWhileAnImportOrAMoveRuns()
+{
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.installGame());
+    const QStringList plays{"Play Korrath: Emberis", "Play Korrath: Sylvane"};
+    const auto playEnabled = [&] {
+        QStringList enabled;
+        for (const QString& name : plays) {
+            QQuickItem* play = rig.findByName(name);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(play);
+            if (play && (play->isEnabled() || !accessible->state().disabled))
+                enabled << name;
+        }
+        return enabled;
+    };
+    QCOMPARE(playEnabled(), plays);
+
+    TempDir copy;
+    makeCollectionWithLongName(copy.path(), 96ll << 20);
+    dropOnZone(rig, {fileUrl(copy.path())});
+    QVERIFY(waitForStatus(rig, "Copying " + longClassicName));
+    QCOMPARE(rig.model->property("ready").toStringList().size(), 2);
+    QCOMPARE(playEnabled(), QStringList());
+    rig.model->cancelImport();
+    QVERIFY(waitForMessage(rig));
+    QCOMPARE(playEnabled(), plays);
+
+    TempDir parent;
+    rig.dialog->answer = fileUrl(parent.path());
+    QStringList duringMove = plays;
+    QObject::connect(rig.model.get(), &AppModel::statusChanged, [&] {
+        if (rig.model->status() == QString("Moving the game files…"))
+            duringMove = playEnabled();
+    });
+    QVERIFY(chooseMaintenanceEntry(rig, "Keep Game Files On…"));
+    if (!rig.model->message() || !rig.model->message()->text.startsWith("The game files are now in"))
+        QVERIFY(waitForMessage(rig));
+    QCOMPARE(duringMove, QStringList());
+    QCOMPARE(playEnabled(), plays);
+}
+
+// The banner tells a failure from a result: to the eye and to a screen reader.
+void SourcesWindowTest::anImportThatFailsEndsInAnErrorBanner()
+{
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.refreshed());
+    TempDir notACopy;
+    dropOnZone(rig, {fileUrl(notACopy.path())});
+    QVERIFY(waitForMessage(rig));
+    QCOMPARE(rig.model->message()->kind, Message::Kind::Error);
+    const QString text = rig.model->message()->text;
+    QQuickItem* banner = rig.findByName("Error: " + text);
+    QVERIFY2(banner, qPrintable(text));
+    QCOMPARE(QAccessible::queryAccessibleInterface(banner)->role(), QAccessible::AlertMessage);
+    QCOMPARE(banner->property("messageColor").value<QColor>(), themeColour(rig, "red"));
+}
+
+// The drives the finder searches: those mounted by udisks under both of
+// its folders, the older one and the one of today's desktops.
+void SourcesWindowTest::theFinderSearchesEveryDriveFolder()
+{
+    const QByteArray user = qgetenv("USER");
+    qputenv("USER", "ana");
+    const CopyFinder::Setting setting = CopyFinder::settingForThisUser(Places::gameFolder());
+    qputenv("USER", user);
+    QCOMPARE(setting.driveFolders, (std::vector<std::filesystem::path>{"/media/ana", "/run/media/ana"}));
 }
 
 void SourcesWindowTest::menuEntriesInOrder()
