@@ -94,7 +94,14 @@ void AppModel::setStatus(std::optional<QString> status)
     update(status_, std::move(status), &AppModel::statusChanged);
 }
 
-void AppModel::setProgress(std::optional<double> progress) { update(progress_, progress, &AppModel::progressChanged); }
+void AppModel::setProgress(std::optional<double> progress, QString detail)
+{
+    if (progress_ == progress && progressDetail_ == detail)
+        return;
+    progress_ = progress;
+    progressDetail_ = std::move(detail);
+    emit progressChanged();
+}
 
 void AppModel::setGameRunning(bool running) { update(gameRunning_, running, &AppModel::gameRunningChanged); }
 

@@ -32,6 +32,7 @@
 #include "model/Message.h"
 #include "steam/SteamDownload.h"
 #include "system/Result.h"
+#include "text/TimeLeft.h"
 
 namespace korv {
 
@@ -54,6 +55,9 @@ class AppModel : public QObject {
     Q_PROPERTY(QString status READ statusText NOTIFY statusChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY statusChanged)
     Q_PROPERTY(QVariant progress READ progressValue NOTIFY progressChanged)
+    // How much of how much and the time left, under the busy line; empty
+    // while the sizes are not known.
+    Q_PROPERTY(QString progressDetail READ progressDetail NOTIFY progressChanged)
     Q_PROPERTY(bool gameRunning READ gameRunning NOTIFY gameRunningChanged)
     Q_PROPERTY(QString playing READ playingKey NOTIFY playingChanged)
     Q_PROPERTY(bool steamShown READ steamShown WRITE setSteamShown NOTIFY steamShownChanged)
@@ -104,6 +108,7 @@ public:
     const std::optional<Message>& message() const { return message_; }
     const std::optional<QString>& status() const { return status_; }
     const std::optional<double>& progress() const { return progress_; }
+    const QString& progressDetail() const { return progressDetail_; }
     bool gameRunning() const { return gameRunning_; }
     const std::optional<QString>& playing() const { return playing_; }
     bool cancelling() const { return cancelling_; }
@@ -184,6 +189,8 @@ private:
     void publish(GameState state);
 
     void takeReport(std::optional<double> fraction, const QString& text);
+    // The caption under the busy line for a copy that is fraction done.
+    QString importDetail(double fraction);
     void finishImport(const ImportOutcome& outcome);
 
     std::filesystem::path library(const Title& title) const;
@@ -208,7 +215,7 @@ private:
     void update(T& field, T value, void (AppModel::*changed)());
     void setMessage(std::optional<Message> message);
     void setStatus(std::optional<QString> status);
-    void setProgress(std::optional<double> progress);
+    void setProgress(std::optional<double> progress, QString detail = {});
     void setGameRunning(bool running);
     void setPlaying(std::optional<QString> key);
     void setSteamStep(SteamStep step);
@@ -226,6 +233,8 @@ private:
     std::optional<Message> message_;
     std::optional<QString> status_;
     std::optional<double> progress_;
+    QString progressDetail_;
+    TimeLeft importTimeLeft_;
     bool gameRunning_ = false;
     std::optional<QString> playing_;
     std::shared_ptr<Importer> importer_;

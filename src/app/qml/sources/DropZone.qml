@@ -14,6 +14,8 @@ Item {
     property string status
     // The fraction done, from 0 to 1; undefined while none is known.
     property var progress
+    // How much of how much and the time left; empty while not known.
+    property string detail
     property bool gameRunning: false
     // Whether the Steam download is offered at all.
     property bool steamOffered: false
@@ -121,7 +123,7 @@ Item {
                 // The busy line, then how far: this Qt gives a reader no
                 // value of a bar.
                 Accessible.name: zone.status
-                Accessible.description: Math.trunc(value * 100) + "%"
+                Accessible.description: Math.trunc(value * 100) + "%" + (zone.detail !== "" ? ", " + zone.detail : "")
 
                 // Only the known fraction is drawn (the spinner stands for an
                 // unknown one): the style's own bar loads a pattern for unknown
@@ -144,6 +146,15 @@ Item {
                 text: zone.status
                 font: Theme.callout
                 elide: Text.ElideMiddle
+                horizontalAlignment: Text.AlignHCenter
+                Layout.fillWidth: true
+            }
+            Label {
+                objectName: "busyDetail"
+                visible: zone.detail !== ""
+                text: zone.detail
+                font: Theme.caption
+                color: Theme.secondary
                 horizontalAlignment: Text.AlignHCenter
                 Layout.fillWidth: true
             }

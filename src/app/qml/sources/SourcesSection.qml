@@ -26,7 +26,7 @@ ColumnLayout {
     // Gives the keyboard to Choose…, else to the found copy's Add This Copy.
     function focusFirst() {
         if (!dropZone.focusChoose() && foundCopy.item)
-            foundCopy.item.focusAdd()
+            (foundCopy.item as FoundCopyLine).focusAdd()
     }
 
     // A Text, not a Label: this Qt makes every Label's role static text.
@@ -44,6 +44,7 @@ ColumnLayout {
         busy: section.model.busy
         status: section.model.status
         progress: section.model.progress
+        detail: section.model.progressDetail
         gameRunning: section.model.gameRunning
         steamOffered: section.steamOffered
         onChooseRequested: section.model.chooseFiles()

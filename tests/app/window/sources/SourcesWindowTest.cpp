@@ -345,6 +345,9 @@ void SourcesWindowTest::busyWhileImporting()
     QVERIFY(!visible(rig, "busyBar"));
     QCOMPARE(statusLine(rig), looking);
     QVERIFY(!rig.findByName("Choose…"));
+    // The card says that the game files are being set up.
+    QVERIFY(rig.findByName("Setting up the game files…"));
+    QVERIFY(!rig.findByName("Not set up yet"));
 
     // A fraction: the bar, and the long name on one line, cut in the middle.
     QVERIFY(waitForStatus(rig, "Copying " + longClassicName));
@@ -357,6 +360,10 @@ void SourcesWindowTest::busyWhileImporting()
     QCOMPARE(status->property("lineCount").toInt(), 1);
     QCOMPARE(status->property("elide").toInt(), int(Qt::ElideMiddle));
     QVERIFY(status->width() < find(rig, "dropZone")->width());
+    // Under it, how much of how much.
+    QVERIFY(visible(rig, "busyDetail"));
+    QCOMPARE(find(rig, "busyDetail")->property("text").toString(), rig.model->progressDetail());
+    QVERIFY2(rig.model->progressDetail().contains(" GB"), qPrintable(rig.model->progressDetail()));
 
     QQuickItem* cancel = rig.findByName("Cancel");
     QVERIFY(cancel && cancel->isEnabled());
