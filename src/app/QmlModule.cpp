@@ -9,6 +9,7 @@
 #include <QQuickStyle>
 
 #include "AccessibleStates.h"
+#include "FocusKeeper.h"
 #include "ReturnPresses.h"
 
 // Generated with the module; calling it keeps the registrations linked in.
@@ -27,6 +28,7 @@ void registerQmlModuleTypes(QQmlEngine& engine)
     qml_register_types_KorrathLumivar();
     exposeAccessibleStates();
     pressButtonsWithReturn();
+    keepFocusOnShownControls();
     // The desktop's own look (Fusion follows its palette) unless the user
     // asked for another style; set once, before the first engine loads.
     static const bool styleChosen = [] {

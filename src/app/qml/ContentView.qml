@@ -64,9 +64,13 @@ Rectangle {
                 // Made while there is a result to show: most starts have
                 // none. (This Qt's linter does not see this file's ids from
                 // inside a component; they are there.)
+                // Made afresh for each message: a screen reader announces
+                // an alert as it appears.
                 Loader {
+                    id: bannerLoader
                     Layout.fillWidth: true
-                    active: content.model.message !== undefined
+                    active: false
+                    Component.onCompleted: active = content.model.message !== undefined
                     visible: active
                     // qmllint disable unqualified
                     sourceComponent: Banner {
@@ -150,5 +154,9 @@ Rectangle {
     Connections {
         target: content.model
         function onSteamShownChanged() { content.makeSteamSheetWhenShown() }
+        function onMessageChanged() {
+            bannerLoader.active = false
+            bannerLoader.active = content.model.message !== undefined
+        }
     }
 }

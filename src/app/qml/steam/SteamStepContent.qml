@@ -81,6 +81,14 @@ ColumnLayout {
         font: Theme.body
         text: "Open the Steam app on your phone, tap the Steam Guard tab and scan this code, then approve the sign-in."
     }
+    // Read out when the code comes: there is one to scan now.
+    Item {
+        visible: qrCode.visible
+        implicitWidth: 1
+        implicitHeight: 1
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: "A sign-in code is ready to scan."
+    }
     QrCodeView {
         id: qrCode
         objectName: "qrCode"

@@ -212,12 +212,25 @@ void MainWindowTest::anImportEndsInABannerThatCloses()
     TempDir copy;
     makeCollection(copy.path());
     QSignalSpy messages(rig.model.get(), &AppModel::messageChanged);
+    // The alerts shown, by name.
+    static QStringList shown;
+    shown.clear();
+    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        QAccessibleInterface* accessible = event->accessibleInterface();
+        if (event->type() == QAccessible::ObjectShow && accessible->role() == QAccessible::AlertMessage)
+            shown << accessible->text(QAccessible::Name);
+    });
     rig.model->add({fileUrl(copy.path())});
     QTRY_VERIFY_WITH_TIMEOUT(rig.model->message(), 60000);
+    QAccessible::installUpdateHandler(nullptr);
 
     const QString text = "Added: Emberis, Sylvane. Ready to play.";
     QCOMPARE(rig.model->message()->text, text);
     QVERIFY(rig.findByName(text));
+    // An alert a screen reader reads out as it appears.
+    QQuickItem* banner = rig.findByName(text);
+    QCOMPARE(QAccessible::queryAccessibleInterface(banner)->role(), QAccessible::AlertMessage);
+    QCOMPARE(shown, QStringList{text});
     QQuickItem* close = rig.findByName("Close Message");
     QVERIFY(close);
     click(rig, close);

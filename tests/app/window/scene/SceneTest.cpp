@@ -1,5 +1,6 @@
 // The scene around the window: the menus and their commands, the keyboard's
 // way to them, and the About panel.
+#include <QAccessible>
 #include <QFont>
 #include <QKeySequence>
 #include <QPalette>
@@ -198,6 +199,14 @@ void SceneTest::aboutPanelShowsNameVersionAndCredits()
     QCOMPARE(text->property("font").value<QFont>().pointSizeF(), QGuiApplication::font().pointSizeF() * 11 / 13);
     QCOMPARE(text->property("color").value<QColor>(), QGuiApplication::palette().color(QPalette::WindowText));
     QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
+
+    // Named as what it shows, with the keyboard on its Close, which Return presses.
+    QCOMPARE(QAccessible::queryAccessibleInterface(panel)->text(QAccessible::Name), about);
+    QQuickItem* close = WindowRig::findByName(panel, "Close");
+    QVERIFY(close);
+    QTRY_COMPARE(panel->activeFocusItem(), close);
+    QTest::keyClick(panel, Qt::Key_Return);
+    QTRY_VERIFY(!panel->isVisible());
 }
 
 void SceneTest::creditsAreSelectable()

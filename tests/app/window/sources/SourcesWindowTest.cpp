@@ -189,6 +189,7 @@ private slots:
     void steamButtonAppearsOnceTheToolIsThere();
     void controlsDisabledWhileTheGameRuns();
     void playWaitsWhileAnImportOrAMoveRuns();
+    void theKeyboardMovesOnWhenItsControlGoes();
     void anImportThatFailsEndsInAnErrorBanner();
     void theFinderSearchesEveryDriveFolder();
     void menuEntriesInOrder();
@@ -529,6 +530,34 @@ void SourcesWindowTest::playWaitsWhileAnImportOrAMoveRuns()
         QVERIFY(waitForMessage(rig));
     QCOMPARE(duringMove, QStringList());
     QCOMPARE(playEnabled(), plays);
+}
+
+// Choose… goes while an import runs, Cancel when it ends: the keyboard
+// stays on a control the user sees.
+void SourcesWindowTest::theKeyboardMovesOnWhenItsControlGoes()
+{
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.refreshed());
+    rig.window()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(rig.window()));
+    QQuickItem* choose = rig.findByName("Choose…");
+    choose->forceActiveFocus(Qt::TabFocusReason);
+    const auto onAShownControl = [&] {
+        const QQuickItem* focused = rig.window()->activeFocusItem();
+        return focused && focused->isVisible() && focused->isEnabled() && focused->activeFocusOnTab();
+    };
+
+    TempDir copy;
+    makeCollectionWithLongName(copy.path(), 96ll << 20);
+    dropOnZone(rig, {fileUrl(copy.path())});
+    QVERIFY(waitForStatus(rig, "Copying " + longClassicName));
+    QVERIFY(!choose->isVisible());
+    QVERIFY(onAShownControl());
+    rig.findByName("Cancel")->forceActiveFocus(Qt::TabFocusReason);
+    rig.model->cancelImport();
+    QVERIFY(waitForMessage(rig));
+    QTRY_VERIFY(onAShownControl());
 }
 
 // The banner tells a failure from a result: to the eye and to a screen reader.

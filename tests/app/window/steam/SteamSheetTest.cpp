@@ -168,6 +168,10 @@ void SteamSheetTest::signsInAndDownloadsEndToEnd()
     QCOMPARE(scanned(first), std::vector<std::string>{firstCode});
     QVERIFY(onlyBlackAndWhite(first));
     QVERIFY(rig.findByName("The code changes every so often: scan the one shown."));
+    // A screen reader is told there is a code to scan now.
+    QQuickItem* ready = rig.findByName("A sign-in code is ready to scan.");
+    QVERIFY(ready);
+    QCOMPARE(QAccessible::queryAccessibleInterface(ready)->role(), QAccessible::AlertMessage);
 
     QSignalSpy codes(&model, &AppModel::steamQRChanged);
     QVERIFY(downloader_.goOn());
