@@ -256,6 +256,7 @@ void MainWindowTest::theLinksOpenTheirAddresses()
         QQuickItem* item = rig.findByName(link.name);
         QVERIFY2(item, qPrintable(link.name));
         QCOMPARE(QAccessible::queryAccessibleInterface(item)->text(QAccessible::Description), link.toolTip);
+        QCOMPARE(QAccessible::queryAccessibleInterface(item)->role(), QAccessible::Link);
         click(rig, item);
         QCOMPARE(opened_.urls.size(), 1);
         QCOMPARE(opened_.urls.takeFirst(), QUrl(QString::fromStdString(link.address)));

@@ -219,6 +219,8 @@ void SourcesWindowTest::headingFollowsTheState()
     WindowRig rig;
     QVERIFY(rig.open());
     QVERIFY(rig.findByName("Your game files"));
+    // A heading, as a screen reader lists them.
+    QCOMPARE(QAccessible::queryAccessibleInterface(rig.findByName("Your game files"))->role(), QAccessible::Heading);
     QVERIFY(rig.installGame());
     QVERIFY(rig.findByName("Add game files"));
     QVERIFY(!rig.findByName("Your game files"));
