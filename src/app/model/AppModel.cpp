@@ -113,7 +113,14 @@ void AppModel::setSteamQR(QImage image) { update(steamQR_, std::move(image), &Ap
 
 void AppModel::setSteamFile(QString file) { update(steamFile_, std::move(file), &AppModel::steamFileChanged); }
 
-void AppModel::setSteamProgress(double progress) { update(steamProgress_, progress, &AppModel::steamProgressChanged); }
+void AppModel::setSteamProgress(double progress, QString detail)
+{
+    if (steamProgress_ == progress && steamDetail_ == detail)
+        return;
+    steamProgress_ = progress;
+    steamDetail_ = std::move(detail);
+    emit steamProgressChanged();
+}
 
 void AppModel::setSteamError(QString error) { update(steamError_, std::move(error), &AppModel::steamErrorChanged); }
 

@@ -65,6 +65,8 @@ class AppModel : public QObject {
     Q_PROPERTY(QImage steamQR READ steamQR NOTIFY steamQRChanged)
     Q_PROPERTY(QString steamFile READ steamFile NOTIFY steamFileChanged)
     Q_PROPERTY(double steamProgress READ steamProgress NOTIFY steamProgressChanged)
+    // How much of how much and the time left, under the file line.
+    Q_PROPERTY(QString steamDetail READ steamDetail NOTIFY steamProgressChanged)
     Q_PROPERTY(QString steamError READ steamError NOTIFY steamErrorChanged)
     Q_PROPERTY(bool steamRunning READ steamRunning NOTIFY steamRunningChanged)
     // A number for the views, exact far beyond this size.
@@ -117,6 +119,7 @@ public:
     const QImage& steamQR() const { return steamQR_; }
     const QString& steamFile() const { return steamFile_; }
     double steamProgress() const { return steamProgress_; }
+    const QString& steamDetail() const { return steamDetail_; }
     const QString& steamError() const { return steamError_; }
     bool steamRunning() const { return steam_ != nullptr; }
     static double steamExpectedBytes() { return double(SteamDownload::expectedBytes); }
@@ -191,6 +194,9 @@ private:
     void takeReport(std::optional<double> fraction, const QString& text);
     // The caption under the busy line for a copy that is fraction done.
     QString importDetail(double fraction);
+    // How much of total bytes a transfer that is fraction done has done,
+    // and the time left once left knows it.
+    static QString detailOf(TimeLeft& left, double fraction, long long total);
     void finishImport(const ImportOutcome& outcome);
 
     std::filesystem::path library(const Title& title) const;
@@ -221,7 +227,7 @@ private:
     void setSteamStep(SteamStep step);
     void setSteamQR(QImage image);
     void setSteamFile(QString file);
-    void setSteamProgress(double progress);
+    void setSteamProgress(double progress, QString detail = {});
     void setSteamError(QString error);
 
     Services services_;
@@ -245,6 +251,8 @@ private:
     QImage steamQR_;
     QString steamFile_;
     double steamProgress_ = 0;
+    QString steamDetail_;
+    TimeLeft steamTimeLeft_;
     QString steamError_;
     SteamDownload* steam_ = nullptr;
     std::optional<GameFilesLock> steamLock_;  // held while steam_ runs

@@ -59,13 +59,16 @@ void AppModel::takeReport(std::optional<double> fraction, const QString& text)
 QString AppModel::importDetail(double fraction)
 {
     const long long total = importer_ ? importer_->plannedBytes() : 0;
-    if (total <= 0)
-        return {};
+    return total > 0 ? detailOf(importTimeLeft_, fraction, total) : QString();
+}
+
+QString AppModel::detailOf(TimeLeft& left, double fraction, long long total)
+{
     const auto done = static_cast<long long>(fraction * static_cast<double>(total));
-    importTimeLeft_.update(done, total, TimeLeft::Clock::now());
+    left.update(done, total, TimeLeft::Clock::now());
     const std::string point = QLocale().decimalPoint().toStdString();
     std::string detail = amountOfTotal(done, total, point);
-    if (const auto seconds = importTimeLeft_.seconds())
+    if (const auto seconds = left.seconds())
         detail += " · " + timeLeft(*seconds);
     return QString::fromStdString(detail);
 }

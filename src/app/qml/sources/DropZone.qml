@@ -112,34 +112,14 @@ Item {
                 Layout.preferredHeight: Theme.smallSpinner
                 Accessible.name: zone.status
             }
-            ProgressBar {
-                id: bar
+            ProgressLine {
                 objectName: "busyBar"
                 visible: zone.progress !== undefined
-                from: 0
-                to: 1
                 value: visible ? zone.progress : 0
                 Layout.fillWidth: true
-                // The busy line, then how far: this Qt gives a reader no
-                // value of a bar.
+                // The busy line, then how far.
                 Accessible.name: zone.status
                 Accessible.description: Math.trunc(value * 100) + "%" + (zone.detail !== "" ? ", " + zone.detail : "")
-
-                // Only the known fraction is drawn (the spinner stands for an
-                // unknown one): the style's own bar loads a pattern for unknown
-                // fractions that Qt 6.4 never frees.
-                contentItem: Item {
-                    implicitWidth: bar.background.implicitWidth
-                    implicitHeight: bar.background.implicitHeight
-
-                    Rectangle {
-                        width: bar.visualPosition * parent.width
-                        height: parent.height
-                        radius: Theme.progressRadius
-                        color: bar.palette.highlight
-                        border.color: Qt.darker(bar.palette.highlight, 1.4)
-                    }
-                }
             }
             Label {
                 objectName: "busyStatus"

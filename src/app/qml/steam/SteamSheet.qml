@@ -43,11 +43,18 @@ Popup {
             Accessible.name: text
         }
         SteamStepContent {
+            // Never shorter than a step shown before while the sheet is
+            // open: the sheet does not shrink and jump between steps.
+            property real tallest: 0
+            onImplicitHeightChanged: tallest = Math.max(tallest, implicitHeight)
+            onVisibleChanged: if (!visible) tallest = 0
+            Layout.minimumHeight: tallest
             Layout.fillWidth: true
             step: sheet.model.steamStep
             code: sheet.model.steamQR // qmllint disable
             progress: sheet.model.steamProgress
             file: sheet.model.steamFile
+            detail: sheet.model.steamDetail
             error: sheet.model.steamError
             gameFolder: sheet.model.gameFilesPath
             expectedBytes: sheet.model.steamExpectedBytes

@@ -12,6 +12,8 @@ ColumnLayout {
     property var code
     property real progress: 0
     property string file: ""
+    // How much of how much and the time left; empty while not known.
+    property string detail: ""
     property string error: ""
     property string gameFolder: ""
     property real expectedBytes: 0
@@ -117,15 +119,13 @@ ColumnLayout {
         font: Theme.body
         text: "Signed in. Downloading the game's files…"
     }
-    ProgressBar {
+    // Indeterminate until the download reports how far it is.
+    ProgressLine {
         visible: content.step === AppModel.Downloading
         Layout.fillWidth: true
-        from: 0
-        to: 1
+        indeterminate: content.file === ""
         value: content.progress
         Accessible.name: "Download progress"
-        // This Qt gives a reader no value of a bar.
-        Accessible.description: Math.trunc(value * 100) + "%"
     }
     Label {
         objectName: "fileLine"
@@ -136,6 +136,14 @@ ColumnLayout {
         font: Theme.caption
         color: Theme.secondary
         text: content.fileLine()
+    }
+    Label {
+        objectName: "downloadDetail"
+        visible: content.step === AppModel.Downloading && content.detail !== ""
+        Layout.fillWidth: true
+        font: Theme.caption
+        color: Theme.secondary
+        text: content.detail
     }
 
     // done
