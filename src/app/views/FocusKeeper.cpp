@@ -12,6 +12,22 @@ namespace {
 
 bool usable(const QQuickItem* item) { return item->isVisible() && item->isEnabled(); }
 
+QPointF centreOf(const QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); }
+
+// The one of two controls nearer to a point; either may be none or unusable.
+QQuickItem* nearer(QQuickItem* one, QQuickItem* other, QPointF point)
+{
+    const auto distance = [point](const QQuickItem* item) {
+        const QPointF offset = centreOf(item) - point;
+        return QPointF::dotProduct(offset, offset);
+    };
+    const bool oneUsable = one && one->activeFocusOnTab() && usable(one);
+    const bool otherUsable = other && other->activeFocusOnTab() && usable(other);
+    if (oneUsable && otherUsable)
+        return distance(one) <= distance(other) ? one : other;
+    return oneUsable ? one : otherUsable ? other : nullptr;
+}
+
 // Follows the control that has the keyboard in one window.
 class FocusKeeper : public QObject {
 public:
@@ -33,6 +49,7 @@ private:
         disconnect(shown_);
         disconnect(enabled_);
         holder_ = item;
+        holderCentre_ = centreOf(item);
         shown_ = connect(item, &QQuickItem::visibleChanged, this, &FocusKeeper::holderChanged);
         enabled_ = connect(item, &QQuickItem::enabledChanged, this, &FocusKeeper::holderChanged);
         gone_ = connect(item, &QObject::destroyed, this, &FocusKeeper::holderChanged);
@@ -48,15 +65,17 @@ private:
         const QQuickItem* focused = window_->activeFocusItem();
         if (focused && focused != holder_ && focused->activeFocusOnTab() && usable(focused))
             return;
-        // From the holder, or from the start when it is gone.
+        // The nearer of the controls before and after the holder in the Tab
+        // order, or the first one when it is gone.
         QQuickItem* from = holder_ ? holder_.data() : window_->contentItem();
-        QQuickItem* next = from->nextItemInFocusChain(true);
-        if (next && next != holder_ && next->activeFocusOnTab() && usable(next))
+        QQuickItem* next = nearer(from->nextItemInFocusChain(true), from->nextItemInFocusChain(false), holderCentre_);
+        if (next && next != holder_)
             next->forceActiveFocus(Qt::TabFocusReason);
     }
 
     QQuickWindow* window_;
     QPointer<QQuickItem> holder_;
+    QPointF holderCentre_;  // where the holder was when it took the keyboard
     QMetaObject::Connection shown_, enabled_, gone_;
 };
 

@@ -42,22 +42,27 @@ Popup {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        SteamStepContent {
-            // Never shorter than a step shown before while the sheet is
-            // open: the sheet does not shrink and jump between steps.
+        // Never shorter than a step shown before while the sheet is open:
+        // the sheet does not shrink and jump between steps.
+        Item {
             property real tallest: 0
-            onImplicitHeightChanged: tallest = Math.max(tallest, implicitHeight)
-            onVisibleChanged: if (!visible) tallest = 0
-            Layout.minimumHeight: tallest
+            implicitHeight: tallest
             Layout.fillWidth: true
-            step: sheet.model.steamStep
-            code: sheet.model.steamQR // qmllint disable
-            progress: sheet.model.steamProgress
-            file: sheet.model.steamFile
-            detail: sheet.model.steamDetail
-            error: sheet.model.steamError
-            gameFolder: sheet.model.gameFilesPath
-            expectedBytes: sheet.model.steamExpectedBytes
+            onVisibleChanged: if (!visible) tallest = 0
+
+            SteamStepContent {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                onImplicitHeightChanged: parent.tallest = Math.max(parent.tallest, implicitHeight)
+                step: sheet.model.steamStep
+                code: sheet.model.steamQR // qmllint disable
+                progress: sheet.model.steamProgress
+                file: sheet.model.steamFile
+                detail: sheet.model.steamDetail
+                error: sheet.model.steamError
+                gameFolder: sheet.model.gameFilesPath
+                expectedBytes: sheet.model.steamExpectedBytes
+            }
         }
         SteamButtons {
             Layout.fillWidth: true
