@@ -102,6 +102,7 @@ private slots:
     void openShortcutAsksForAFolderOnlyWhenIdle_data();
     void openShortcutAsksForAFolderOnlyWhenIdle();
     void keyboardReachesTheCommands();
+    void controlQQuitsWhateverTheThemeSays();
     void aboutPanelShowsNameVersionAndCredits();
     void creditsAreSelectable();
     void aboutAgainShowsTheSamePanelInFront();
@@ -160,6 +161,22 @@ void SceneTest::openShortcutAsksForAFolderOnlyWhenIdle()
     QTRY_VERIFY_WITH_TIMEOUT(!rig.model->status() && !rig.model->gameRunning(), 30000);
     QVERIFY(rig.settle());
     qunsetenv("KORV_FAKE_GAME_HOLD");
+}
+
+// Run once more under a platform theme that gives Quit no key.
+void SceneTest::controlQQuitsWhateverTheThemeSays()
+{
+    if (qgetenv("QT_QPA_PLATFORMTHEME") == "korv-dark-desktop-without-quit")
+        QVERIFY(QKeySequence::keyBindings(QKeySequence::Quit).isEmpty());
+    WindowRig rig;
+    QVERIFY(openActive(rig));
+    QVERIFY(rig.menusMade());
+    QSignalSpy quits(rig.engine.get(), &QQmlEngine::quit);
+    QTest::keyClick(rig.window(), Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(quits.size(), 1);
+    QVERIFY(rig.openMenu(Qt::Key_F, "Quit"));
+    QVERIFY(rig.findByName("Quit")->property("shortcutText").toString() ==
+            QKeySequence("Ctrl+Q").toString(QKeySequence::NativeText));
 }
 
 // F10 opens the first menu and Return runs its first command; the Help
