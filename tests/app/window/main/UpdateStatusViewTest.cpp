@@ -2,6 +2,7 @@
 // what it shows for each outcome, the one check of its own, and the badge's
 // address.
 #undef QT_WIDGETS_LIB
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -233,6 +234,7 @@ void UpdateStatusViewTest::theBadgeOpensTheDownloadAddress()
     // Tab reaches it, and Return opens it too.
     opened_.urls.clear();
     QQuickItem* badge = findButton(line.item.get(), "Update Available · 1.10.0");
+    QCOMPARE(QAccessible::queryAccessibleInterface(badge)->role(), QAccessible::Link);
     line.window.requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(&line.window));
     for (int presses = 0; presses < 4 && line.window.activeFocusItem() != badge; ++presses)
