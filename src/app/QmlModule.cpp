@@ -8,6 +8,10 @@
 #include <QQmlEngine>
 #include <QQuickStyle>
 
+#include "AccessibleStates.h"
+#include "FocusKeeper.h"
+#include "ReturnPresses.h"
+
 // Generated with the module; calling it keeps the registrations linked in.
 void qml_register_types_KorrathLumivar();
 
@@ -22,6 +26,9 @@ void registerQmlModule(QQmlEngine& engine)
 void registerQmlModuleTypes(QQmlEngine& engine)
 {
     qml_register_types_KorrathLumivar();
+    exposeAccessibleStates();
+    pressButtonsWithReturn();
+    keepFocusOnShownControls();
     // The desktop's own look (Fusion follows its palette) unless the user
     // asked for another style; set once, before the first engine loads.
     static const bool styleChosen = [] {

@@ -101,7 +101,14 @@ void AppModel::setStatus(std::optional<QString> status)
     update(status_, std::move(status), &AppModel::statusChanged);
 }
 
-void AppModel::setProgress(std::optional<double> progress) { update(progress_, progress, &AppModel::progressChanged); }
+void AppModel::setProgress(std::optional<double> progress, QString detail)
+{
+    if (progress_ == progress && progressDetail_ == detail)
+        return;
+    progress_ = progress;
+    progressDetail_ = std::move(detail);
+    emit progressChanged();
+}
 
 void AppModel::setGameRunning(bool running) { update(gameRunning_, running, &AppModel::gameRunningChanged); }
 
@@ -113,7 +120,14 @@ void AppModel::setSteamQR(QImage image) { update(steamQR_, std::move(image), &Ap
 
 void AppModel::setSteamFile(QString file) { update(steamFile_, std::move(file), &AppModel::steamFileChanged); }
 
-void AppModel::setSteamProgress(double progress) { update(steamProgress_, progress, &AppModel::steamProgressChanged); }
+void AppModel::setSteamProgress(double progress, QString detail)
+{
+    if (steamProgress_ == progress && steamDetail_ == detail)
+        return;
+    steamProgress_ = progress;
+    steamDetail_ = std::move(detail);
+    emit steamProgressChanged();
+}
 
 void AppModel::setSteamError(QString error) { update(steamError_, std::move(error), &AppModel::steamErrorChanged); }
 

@@ -33,6 +33,7 @@
 #include "model/Message.h"
 #include "steam/SteamDownload.h"
 #include "system/Result.h"
+#include "text/TimeLeft.h"
 
 namespace korv {
 
@@ -55,6 +56,9 @@ class AppModel : public QObject {
     Q_PROPERTY(QString status READ statusText NOTIFY statusChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY statusChanged)
     Q_PROPERTY(QVariant progress READ progressValue NOTIFY progressChanged)
+    // How much of how much and the time left, under the busy line; empty
+    // while the sizes are not known.
+    Q_PROPERTY(QString progressDetail READ progressDetail NOTIFY progressChanged)
     Q_PROPERTY(bool gameRunning READ gameRunning NOTIFY gameRunningChanged)
     Q_PROPERTY(QString playing READ playingKey NOTIFY playingChanged)
     Q_PROPERTY(bool steamShown READ steamShown WRITE setSteamShown NOTIFY steamShownChanged)
@@ -62,6 +66,8 @@ class AppModel : public QObject {
     Q_PROPERTY(QImage steamQR READ steamQR NOTIFY steamQRChanged)
     Q_PROPERTY(QString steamFile READ steamFile NOTIFY steamFileChanged)
     Q_PROPERTY(double steamProgress READ steamProgress NOTIFY steamProgressChanged)
+    // How much of how much and the time left, under the file line.
+    Q_PROPERTY(QString steamDetail READ steamDetail NOTIFY steamProgressChanged)
     Q_PROPERTY(QString steamError READ steamError NOTIFY steamErrorChanged)
     Q_PROPERTY(bool steamRunning READ steamRunning NOTIFY steamRunningChanged)
     // A number for the views, exact far beyond this size.
@@ -107,6 +113,7 @@ public:
     const std::optional<Message>& message() const { return message_; }
     const std::optional<QString>& status() const { return status_; }
     const std::optional<double>& progress() const { return progress_; }
+    const QString& progressDetail() const { return progressDetail_; }
     bool gameRunning() const { return gameRunning_; }
     const std::optional<QString>& playing() const { return playing_; }
     bool cancelling() const { return cancelling_; }
@@ -115,6 +122,7 @@ public:
     const QImage& steamQR() const { return steamQR_; }
     const QString& steamFile() const { return steamFile_; }
     double steamProgress() const { return steamProgress_; }
+    const QString& steamDetail() const { return steamDetail_; }
     const QString& steamError() const { return steamError_; }
     bool steamRunning() const { return steam_ != nullptr; }
     static double steamExpectedBytes() { return double(SteamDownload::expectedBytes); }
@@ -188,6 +196,11 @@ private:
     void publish(GameState state);
 
     void takeReport(std::optional<double> fraction, const QString& text);
+    // The caption under the busy line for a copy that is fraction done.
+    QString importDetail(double fraction);
+    // How much of total bytes a transfer that is fraction done has done,
+    // and the time left once left knows it.
+    static QString detailOf(TimeLeft& left, double fraction, long long total);
     void finishImport(const ImportOutcome& outcome);
 
     std::filesystem::path library(const Title& title) const;
@@ -217,13 +230,13 @@ private:
     void update(T& field, T value, void (AppModel::*changed)());
     void setMessage(std::optional<Message> message);
     void setStatus(std::optional<QString> status);
-    void setProgress(std::optional<double> progress);
+    void setProgress(std::optional<double> progress, QString detail = {});
     void setGameRunning(bool running);
     void setPlaying(std::optional<QString> key);
     void setSteamStep(SteamStep step);
     void setSteamQR(QImage image);
     void setSteamFile(QString file);
-    void setSteamProgress(double progress);
+    void setSteamProgress(double progress, QString detail = {});
     void setSteamError(QString error);
 
     Services services_;
@@ -235,6 +248,8 @@ private:
     std::optional<Message> message_;
     std::optional<QString> status_;
     std::optional<double> progress_;
+    QString progressDetail_;
+    TimeLeft importTimeLeft_;
     bool gameRunning_ = false;
     std::optional<QString> playing_;
     std::shared_ptr<Importer> importer_;
@@ -245,6 +260,8 @@ private:
     QImage steamQR_;
     QString steamFile_;
     double steamProgress_ = 0;
+    QString steamDetail_;
+    TimeLeft steamTimeLeft_;
     QString steamError_;
     SteamDownload* steam_ = nullptr;
     std::optional<GameFilesLock> steamLock_;  // held while steam_ runs

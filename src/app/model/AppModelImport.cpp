@@ -1,10 +1,12 @@
 // Importing a collection folder: the dialog, the run, the busy line and the
 // result banner.
+#include <QLocale>
 #include <QPointer>
 
 #include "FilePaths.h"
 #include "importer/Importer.h"
 #include "model/AppModel.h"
+#include "text/Format.h"
 
 namespace korv {
 
@@ -35,6 +37,7 @@ void AppModel::add(const QList<QUrl>& folders)
             queue->post([this, fraction, text = QString::fromStdString(text)] { takeReport(fraction, text); });
         });
     importer_ = importer;
+    importTimeLeft_ = {};
     cancelling_ = false;
     std::vector<std::filesystem::path> paths;
     for (const QUrl& folder : folders)
@@ -49,8 +52,25 @@ void AppModel::takeReport(std::optional<double> fraction, const QString& text)
 {
     if (!status_ || cancelling_)
         return;
-    setProgress(fraction);
+    setProgress(fraction, fraction ? importDetail(*fraction) : QString());
     setStatus(fraction ? QStringLiteral("Copying ") + text : text);
+}
+
+QString AppModel::importDetail(double fraction)
+{
+    const long long total = importer_ ? importer_->plannedBytes() : 0;
+    return total > 0 ? detailOf(importTimeLeft_, fraction, total) : QString();
+}
+
+QString AppModel::detailOf(TimeLeft& left, double fraction, long long total)
+{
+    const auto done = static_cast<long long>(fraction * static_cast<double>(total));
+    left.update(done, total, TimeLeft::Clock::now());
+    const std::string point = QLocale().decimalPoint().toStdString();
+    std::string detail = amountOfTotal(done, total, point);
+    if (const auto seconds = left.seconds())
+        detail += " · " + timeLeft(*seconds);
+    return QString::fromStdString(detail);
 }
 
 void AppModel::finishImport(const ImportOutcome& outcome)

@@ -57,6 +57,7 @@ void AppModel::startSteam()
     setSteamStep(SteamStep::Connecting);
     setSteamQR({});
     setSteamProgress(0);
+    steamTimeLeft_ = {};
     setSteamFile({});
     setSteamError({});
     steam_ = new SteamDownload(
@@ -88,7 +89,8 @@ void AppModel::takeSteamEvent(const SteamDownload::Event& event)
                    },
                    [this](const SteamDownload::Progress& progress) {
                        setSteamStep(SteamStep::Downloading);
-                       setSteamProgress(progress.fraction);
+                       setSteamProgress(progress.fraction,
+                                        detailOf(steamTimeLeft_, progress.fraction, SteamDownload::expectedBytes));
                        setSteamFile(progress.file);
                    },
                    [this](const SteamDownload::Failed& failed) {

@@ -26,6 +26,7 @@ Rectangle {
     Component.onCompleted: {
         Theme.applyPalette(content)
         makeSteamSheetWhenShown()
+        giveStartFocus()
     }
 
     ColumnLayout {
@@ -57,16 +58,20 @@ Rectangle {
                     Layout.fillWidth: true
                 }
                 StatusCard {
+                    id: card
                     Layout.fillWidth: true
                     model: content.model
                 }
                 // Made while there is a result to show: most starts have
                 // none. (This Qt's linter does not see this file's ids from
                 // inside a component; they are there.)
+                // Made afresh for each message: a screen reader announces
+                // an alert as it appears.
                 Loader {
                     id: banner
                     Layout.fillWidth: true
-                    active: content.model.message !== undefined
+                    active: false
+                    Component.onCompleted: active = content.model.message !== undefined
                     visible: active
                     onYChanged: content.revealMessage()
                     onHeightChanged: content.revealMessage()
@@ -80,6 +85,7 @@ Rectangle {
                     // qmllint enable unqualified
                 }
                 SourcesSection {
+                    id: sources
                     Layout.fillWidth: true
                     model: content.model
                     onDropTargetedChanged: content.dropTargeted = dropTargeted
@@ -104,6 +110,26 @@ Rectangle {
             Layout.bottomMargin: Theme.windowMargin
             model: content.model
             onRemoveRequested: content.confirmRemove = true
+        }
+    }
+
+    // At start the keyboard is on the first thing to do: Play when a title
+    // is ready, else Choose…; again once the first state is known, unless
+    // the keyboard has gone elsewhere meanwhile.
+    property Item startFocus: null
+    property bool startFocusGiven: false
+    function giveStartFocus() {
+        if (!card.focusFirstPlay())
+            sources.focusFirst()
+        startFocus = Window.activeFocusItem
+    }
+    Connections {
+        target: content.model
+        enabled: !content.startFocusGiven
+        function onRefreshed() {
+            content.startFocusGiven = true
+            if (content.Window.activeFocusItem === content.startFocus)
+                content.giveStartFocus()
         }
     }
 
@@ -160,6 +186,8 @@ Rectangle {
         target: content.model
         function onSteamShownChanged() { content.makeSteamSheetWhenShown() }
         function onMessageChanged() {
+            banner.active = false
+            banner.active = content.model.message !== undefined
             content.revealingMessage = true
             content.revealMessage()
         }

@@ -8,6 +8,10 @@ ApplicationWindow {
 
     required property AppModel model
 
+    // An import, a move, a removal or a download runs: the window tells a
+    // screen reader it is busy.
+    readonly property bool busy: model.busy || model.steamRunning
+
     // The About panel, made the first time it is asked for.
     property Window aboutPanel: null
 
@@ -70,9 +74,11 @@ ApplicationWindow {
         sequence: StandardKey.Open // qmllint disable unqualified
         onActivated: window.model.chooseFiles()
     }
+    // Ctrl+Q on Linux whatever the platform theme says: some leave Quit
+    // without a key.
     Shortcut {
         id: quit
-        sequence: StandardKey.Quit // qmllint disable unqualified
+        sequence: Qt.platform.os === "linux" ? "Ctrl+Q" : StandardKey.Quit // qmllint disable unqualified
         onActivated: Qt.quit()
     }
 

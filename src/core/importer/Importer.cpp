@@ -112,6 +112,7 @@ void Importer::run(const std::vector<fs::path>& folders)
         throw Failure(GameFilesLock::busyText());
     std::vector<CopyItem> items = notInPlace(std::move(plan.items));
     const long long total = totalSize(items);
+    plannedBytes_ = total;
     std::vector<std::string> done;
     for (const Title* title : plan.titles)
         done.push_back(title->name);

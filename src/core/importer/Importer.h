@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -39,6 +40,10 @@ public:
     // Makes a running import stop at its next check; safe from any thread.
     void cancel();
 
+    // The bytes this run copies, once it has planned them (0 before); safe
+    // from any thread.
+    long long plannedBytes() const { return plannedBytes_; }
+
     // After a successful run: the titles found, in catalogue order, and the notes.
     const std::vector<std::string>& done() const;
     const std::vector<std::string>& notes() const;
@@ -56,6 +61,7 @@ private:
     FreeSpaceProbe freeSpace_;
     mutable std::mutex lock_;
     bool cancelled_ = false;
+    std::atomic<long long> plannedBytes_ = 0;
     std::vector<std::string> done_;
     std::vector<std::string> notes_;
 };

@@ -19,6 +19,7 @@ private slots:
     void initTestCase();
     void theSteamRoomTextKeepsAFullStop();
     void theImportTextsKeepAFullStop();
+    void theProgressCaptionTakesTheReadersComma();
 };
 
 void GermanLocaleTest::initTestCase()
@@ -44,6 +45,21 @@ void GermanLocaleTest::theImportTextsKeepAFullStop()
     QCOMPARE(fixed(0.75, 3), std::string("0.750"));
     const std::string room = ImportTexts::notEnoughRoom(17'500'000'000ll, 16'000'000'000ll);
     QVERIFY2(room.find("17.5 GB") != std::string::npos && room.find("16.0 GB") != std::string::npos, room.c_str());
+}
+
+// The caption under the busy line is for reading, not for tools: its numbers
+// are written as the reader writes them.
+void GermanLocaleTest::theProgressCaptionTakesTheReadersComma()
+{
+    ModelRig rig;
+    QVERIFY(rig.refreshed());
+    TempDir copy;
+    makeCollection(copy.path());
+    QStringList details;
+    QObject::connect(rig.model.get(), &AppModel::progressChanged, [&] { details << rig.model->progressDetail(); });
+    rig.model->add({fileUrl(copy.path())});
+    QVERIFY(rig.waitForMessage());
+    QVERIFY2(details.contains("0,0 of 0,0 GB"), qPrintable(details.join(" | ")));
 }
 
 KORV_MODEL_TEST_MAIN(GermanLocaleTest)

@@ -8,8 +8,10 @@
 #include <QDeadlineTimer>
 #include <QSet>
 
+#include "ImportSupport.h"
 #include "gamedata/Places.h"
 #include "model/ImportOutcome.h"
+#include "text/Format.h"
 
 using namespace korv;
 using namespace korv::test;
@@ -57,6 +59,7 @@ class ImportFlowTest : public QObject {
 
 private slots:
     void importsThroughAdd();
+    void theCaptionSaysHowMuchOfHowMuch();
     void chooseFilesAsksThenImports();
     void anAnswerThatComesWhileBusyStartsNothing();
     void anAnswerThatComesAfterTheModelDoesNothing();
@@ -100,6 +103,37 @@ void ImportFlowTest::importsThroughAdd()
     log.fractions.pop_back();
     QCOMPARE(log.fractions.back(), std::optional(1.0));
     QVERIFY(std::is_sorted(log.fractions.begin(), log.fractions.end()));
+}
+
+// Under the busy line: how much of the bytes this import copies is done.
+void ImportFlowTest::theCaptionSaysHowMuchOfHowMuch()
+{
+    ModelRig rig;
+    QVERIFY(rig.refreshed());
+    TempDir copy;
+    makeCollection(copy.path());
+    writeSizedFile(copy / "Data/KORRATHDATA/EMBERIS/NOTES.TXT", 120'000'000);
+    long long total = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(copy.path()))
+        total += entry.is_regular_file() ? static_cast<long long>(entry.file_size()) : 0;
+    std::vector<std::pair<std::optional<double>, QString>> seen;
+    QObject::connect(rig.model.get(), &AppModel::progressChanged,
+                     [&] { seen.emplace_back(rig.model->progress(), rig.model->progressDetail()); });
+
+    rig.model->add({fileUrl(copy.path())});
+    QVERIFY(rig.waitForMessage());
+
+    QCOMPARE(seen.back(), std::make_pair(std::optional<double>(), QString()));
+    seen.pop_back();
+    const QString of = " of " + QString::fromStdString(gigabytes(total)) + " GB";
+    QCOMPARE(seen.back().second, QString::fromStdString(gigabytes(total)) + of);
+    for (const auto& [fraction, detail] : seen) {
+        const long long done = static_cast<long long>(fraction.value_or(0) * static_cast<double>(total));
+        if (fraction)
+            QCOMPARE(detail.left(detail.indexOf(" ·")), QString::fromStdString(gigabytes(done)) + of);
+        else
+            QCOMPARE(detail, QString());
+    }
 }
 
 void ImportFlowTest::chooseFilesAsksThenImports()

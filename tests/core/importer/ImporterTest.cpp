@@ -210,8 +210,12 @@ TEST_F(ImporterRun, FractionsCountTheBytesOfThisRun)
     ASSERT_EQ(import().failure, "");
     test::writeFile(source / "CONFIG.MEG", std::string(30, 'c'));
     test::writeFile(source / "MOVIES_SY.MEG", std::string(10, 'm'));
-    Outcome outcome = import();
+    // The bytes of this run are known from its first report on.
+    std::vector<long long> planned;
+    Outcome outcome = import({copy}, 1'000'000'000'000'000LL,
+                             [&](Importer& importer, const Report&) { planned.push_back(importer.plannedBytes()); });
     EXPECT_EQ(outcome.reports, (std::vector<Report>{{0.75, "CONFIG.MEG"}, {1.0, "MOVIES_SY.MEG"}}));
+    EXPECT_EQ(planned, (std::vector<long long>{40, 40}));
     EXPECT_EQ(test::readFile(data / "MOVIES_SY.MEG"), std::string(10, 'm'));
 }
 

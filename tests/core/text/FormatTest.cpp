@@ -27,5 +27,26 @@ TEST(Format, GigabytesAreDecimal)
     EXPECT_EQ(gigabytes(0), "0.0");
 }
 
+TEST(Format, AmountOfTotalTakesTheReadersSeparator)
+{
+    EXPECT_EQ(amountOfTotal(3'200'000'000LL, 16'000'000'000LL, "."), "3.2 of 16.0 GB");
+    EXPECT_EQ(amountOfTotal(3'249'000'000LL, 17'123'777'419LL, ","), "3,2 of 17,1 GB");
+    EXPECT_EQ(amountOfTotal(0, 960'000'000LL, "."), "0.0 of 1.0 GB");
+}
+
+TEST(Format, TimeLeftToTheMinute)
+{
+    struct Case {
+        double seconds;
+        const char* text;
+    } cases[] = {
+        {0, "less than a minute left"},     {29, "less than a minute left"},     {31, "about 1 min left"},
+        {119, "about 2 min left"},          {59 * 60 + 29, "about 59 min left"}, {59 * 60 + 31, "about 1 h left"},
+        {80 * 60, "about 1 h 20 min left"}, {125 * 60, "about 2 h 5 min left"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(timeLeft(c.seconds), c.text) << c.seconds;
+}
+
 }  // namespace
 }  // namespace korv

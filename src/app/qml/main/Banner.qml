@@ -17,6 +17,9 @@ Rectangle {
     radius: Theme.bannerRadius
     color: error ? Theme.errorBackground : Theme.infoBackground
     implicitHeight: row.implicitHeight + 2 * Theme.bannerPadding
+    // An alert: a screen reader reads it out as it appears.
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: (error ? "Error: " : "") + text
 
     RowLayout {
         id: row
@@ -54,9 +57,7 @@ Rectangle {
             focusPolicy: Qt.StrongFocus
             Layout.alignment: Qt.AlignTop
             Accessible.role: Accessible.Button
-            Accessible.name: "Close"
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
+            Accessible.name: "Close Message"
             contentItem: Icon {
                 name: "xmark.circle"
                 color: close.down ? Theme.primary : Theme.secondary

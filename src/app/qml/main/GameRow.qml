@@ -18,6 +18,10 @@ RowLayout {
     property bool blocked: false
     signal playRequested()
 
+    function focusPlay() {
+        play.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     // The status line for the first state that holds.
     readonly property var status: ready ? { text: videos ? "Ready to play" : "Ready to play (without the lumivar videos)",
                                             icon: "checkmark.circle.fill", color: Theme.green }
@@ -46,10 +50,12 @@ RowLayout {
         }
     }
     ProminentButton {
+        id: play
         text: row.playing ? "Playing…" : "Play"
         enabled: row.ready && !row.blocked
         minimumLabelWidth: Theme.playLabelWidth
-        Accessible.description: "Korrath: " + row.name
+        // Both rows' buttons read "Play": the name says which game.
+        Accessible.name: text + " Korrath: " + row.name
         onClicked: row.playRequested()
     }
 }

@@ -7,12 +7,15 @@ import KorrathLumivar
 ColumnLayout {
     spacing: Theme.headerSpacing
 
-    Label {
+    // A Text, not a Label: this Qt makes every Label's role static text.
+    Text {
         text: AppInfo.displayName
         font: Theme.largeTitle
         color: Theme.primary
         wrapMode: Text.WordWrap
         Layout.fillWidth: true
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
     Label {
         text: "Korrath Lumivar: Emberis and Sylvane, native on the Mac"

@@ -4,28 +4,38 @@ import QtQuick.Layouts
 import KorrathLumivar
 
 // A control drawn as a hyperlink: an optional icon, then the text, in the
-// link colour, underlined while the pointer is over it.
-AbstractButton {
+// link colour, underlined while the pointer is over it. An item, not a
+// button: this Qt tells a screen reader that every button is a push
+// button, whatever role it is given.
+Item {
     id: link
 
+    property string text
     property string iconName
     property string toolTip
+    property font font: Theme.callout
+    readonly property bool hovered: hover.hovered
+    signal clicked()
 
-    font: Theme.callout
-    padding: 0
-    hoverEnabled: true
-    focusPolicy: Qt.StrongFocus
+    implicitWidth: content.implicitWidth
+    implicitHeight: content.implicitHeight
+    activeFocusOnTab: true
     Accessible.role: Accessible.Link
     Accessible.name: text
     Accessible.description: toolTip
+    Accessible.focusable: true
+    Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
+    Keys.onSpacePressed: clicked()
 
     ToolTip.visible: hovered && toolTip !== ""
     ToolTip.text: toolTip
     ToolTip.delay: Theme.toolTipDelay
 
-    contentItem: RowLayout {
+    RowLayout {
+        id: content
+        anchors.fill: parent
         spacing: Theme.labelSpacing / 2
         Icon {
             visible: link.iconName !== ""
@@ -42,18 +52,20 @@ AbstractButton {
             Accessible.ignored: true
         }
     }
-    background: Item {
-        Rectangle {
-            visible: link.visualFocus
-            anchors.fill: parent
-            anchors.margins: -3
-            color: "transparent"
-            radius: Theme.buttonRadius / 2
-            border.width: 2
-            border.color: Theme.focusRing
-        }
+    Rectangle {
+        visible: link.activeFocus
+        anchors.fill: parent
+        anchors.margins: -3
+        color: "transparent"
+        radius: Theme.buttonRadius / 2
+        border.width: 2
+        border.color: Theme.focusRing
+    }
+    TapHandler {
+        onTapped: link.clicked()
     }
     HoverHandler {
+        id: hover
         cursorShape: Qt.PointingHandCursor
     }
 }

@@ -17,8 +17,6 @@ Button {
     topPadding: large ? Theme.largeButtonVerticalPadding : Theme.buttonPadding
     bottomPadding: topPadding
     Accessible.name: text
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
 
     contentItem: Label {
         // Even padding on both sides widens a short label to the minimum.

@@ -13,6 +13,18 @@ Rectangle {
     color: Theme.cardBackground
     implicitHeight: column.implicitHeight + 2 * Theme.cardPadding
 
+    // Gives the keyboard to the first ready title's Play; false when none is ready.
+    function focusFirstPlay() {
+        for (let index = 0; index < rows.count; ++index) {
+            const row = rows.itemAt(index)
+            if (row.ready && row.enabled) {
+                row.focusPlay()
+                return true
+            }
+        }
+        return false
+    }
+
     ColumnLayout {
         id: column
         anchors.left: parent.left
@@ -21,15 +33,31 @@ Rectangle {
         anchors.margins: Theme.cardPadding
         spacing: Theme.cardSpacing
 
+        // Nothing set up, and the first import runs.
         StatusLabel {
-            visible: !card.model.any
+            visible: !card.model.any && card.model.busy
+            text: "Setting up the game files…"
+            iconName: "hammer.circle"
+            color: Theme.orange
+            Layout.fillWidth: true
+        }
+        Label {
+            visible: !card.model.any && card.model.busy
+            text: "The files the games need are being copied from your copy; the progress is shown below."
+            font: Theme.callout
+            color: Theme.secondary
+            wrapMode: Text.WordWrap
+            Layout.fillWidth: true
+        }
+        StatusLabel {
+            visible: !card.model.any && !card.model.busy
             text: "Not set up yet"
             iconName: "exclamationmark.circle"
             color: Theme.orange
             Layout.fillWidth: true
         }
         Label {
-            visible: !card.model.any
+            visible: !card.model.any && !card.model.busy
             text: "Point " + AppInfo.displayName + " at your own copy of the Korrath Lumivar Collection: the game's folder from Steam or the Halvard app (the one with a Data folder inside), copied from a PC or a drive."
             font: Theme.callout
             color: Theme.secondary
@@ -52,6 +80,7 @@ Rectangle {
             Layout.fillWidth: true
         }
         Repeater {
+            id: rows
             // Each title together with the model its row reads: a row reaches
             // nothing outside its own data. Made again only when any changes.
             model: card.model.any ? GameFiles.titles.map(title => ({ title: title, app: card.model })) : [] // qmllint disable type

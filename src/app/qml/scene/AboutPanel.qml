@@ -18,7 +18,7 @@ Window {
     // window manager keeps a fixed-size panel at the size it first showed
     // with, and a layout would only size itself once on screen.
     height: 2 * Theme.aboutMargin + icon.height + name.height + version.height + creditsText.height
-            + 3 * content.spacing
+            + close.height + 4 * content.spacing
     minimumWidth: width
     maximumWidth: width
     minimumHeight: height
@@ -41,12 +41,15 @@ Window {
             sourceSize.height: Theme.aboutIconSize
             Accessible.ignored: true
         }
-        Label {
+        // A Text, not a Label: this Qt makes every Label's role static text.
+        Text {
             id: name
             anchors.horizontalCenter: parent.horizontalCenter
             text: AppInfo.displayName
             font: Theme.title2
             color: Theme.primary
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
         Label {
             id: version
@@ -72,7 +75,16 @@ Window {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
+        // The keyboard starts here: Return or Escape closes the panel.
+        Button {
+            id: close
+            anchors.right: parent.right
+            text: "Close"
+            focus: true
+            onClicked: panel.close()
+        }
     }
+    onVisibleChanged: if (visible) close.forceActiveFocus(Qt.TabFocusReason)
 
     Shortcut {
         sequence: StandardKey.Cancel // qmllint disable unqualified

@@ -7,6 +7,8 @@ import QtQuick.Controls
 MenuBar {
     id: bar
 
+    Accessible.name: "Menu Bar"
+
     Shortcut {
         sequence: "F10"
         onActivated: (bar.itemAt(0) as MenuBarItem).triggered()

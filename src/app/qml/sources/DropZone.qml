@@ -14,6 +14,8 @@ Item {
     property string status
     // The fraction done, from 0 to 1; undefined while none is known.
     property var progress
+    // How much of how much and the time left; empty while not known.
+    property string detail
     property bool gameRunning: false
     // Whether the Steam download is offered at all.
     property bool steamOffered: false
@@ -27,6 +29,14 @@ Item {
     signal dropped(var files)
 
     implicitHeight: Theme.dropZoneHeight
+
+    // Gives the keyboard to Choose…; false when it cannot take it.
+    function focusChoose() {
+        if (!choose.visible || !choose.enabled)
+            return false
+        choose.forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
 
     // Items that are not local files are left out without a word.
     function localFiles(urls) {
@@ -107,31 +117,14 @@ Item {
                 Layout.preferredHeight: Theme.smallSpinner
                 Accessible.name: zone.status
             }
-            ProgressBar {
-                id: bar
+            ProgressLine {
                 objectName: "busyBar"
                 visible: zone.progress !== undefined
-                from: 0
-                to: 1
                 value: visible ? zone.progress : 0
                 Layout.fillWidth: true
+                // The busy line, then how far.
                 Accessible.name: zone.status
-
-                // Only the known fraction is drawn (the spinner stands for an
-                // unknown one): the style's own bar loads a pattern for unknown
-                // fractions that Qt 6.4 never frees.
-                contentItem: Item {
-                    implicitWidth: bar.background.implicitWidth
-                    implicitHeight: bar.background.implicitHeight
-
-                    Rectangle {
-                        width: bar.visualPosition * parent.width
-                        height: parent.height
-                        radius: Theme.progressRadius
-                        color: bar.palette.highlight
-                        border.color: Qt.darker(bar.palette.highlight, 1.4)
-                    }
-                }
+                Accessible.description: Math.trunc(value * 100) + "%" + (zone.detail !== "" ? ", " + zone.detail : "")
             }
             Label {
                 objectName: "busyStatus"
@@ -139,6 +132,15 @@ Item {
                 textFormat: Text.PlainText
                 font: Theme.callout
                 elide: Text.ElideMiddle
+                horizontalAlignment: Text.AlignHCenter
+                Layout.fillWidth: true
+            }
+            Label {
+                objectName: "busyDetail"
+                visible: zone.detail !== ""
+                text: zone.detail
+                font: Theme.caption
+                color: Theme.secondary
                 horizontalAlignment: Text.AlignHCenter
                 Layout.fillWidth: true
             }
@@ -176,6 +178,7 @@ Item {
                 Layout.alignment: Qt.AlignHCenter
 
                 Button {
+                    id: choose
                     text: "Choose…"
                     enabled: !zone.gameRunning
                     onClicked: zone.chooseRequested()

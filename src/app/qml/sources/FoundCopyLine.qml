@@ -12,6 +12,10 @@ RowLayout {
     property string path
     signal addRequested()
 
+    function focusAdd() {
+        add.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     spacing: Theme.cardSpacing
 
     Icon {
@@ -34,6 +38,7 @@ RowLayout {
         Accessible.name: text
     }
     Button {
+        id: add
         objectName: "addFoundCopyButton"
         Layout.alignment: Qt.AlignVCenter
         text: "Add This Copy"

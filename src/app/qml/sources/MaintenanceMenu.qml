@@ -11,6 +11,7 @@ CommandMenu {
     required property Footer footer
 
     objectName: "maintenanceMenu"
+    title: "Maintenance"
     // Above the button: the footer sits at the bottom of the window.
     y: -height
     x: parent.width - width

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import KorrathLumivar
 
 // Asks before the copied game files are removed; shown while shown holds.
@@ -52,33 +53,39 @@ Item {
             wrapMode: Text.WordWrap
         }
 
-        // Qt 6.4's linter does not see the standard buttons and roles that
-        // DialogButtonBox takes from the platform's dialog helper.
-        footer: DialogButtonBox {
-            id: buttons
-            standardButtons: DialogButtonBox.Cancel // qmllint disable type
-            padding: Theme.dialogPadding
-            topPadding: 0
-            spacing: Theme.controlSpacing
-            background: null
-            // The safe choice is the default one, and looks it: filled.
-            delegate: ProminentButton {
-                large: false
-            }
+        // A row of its own, not a DialogButtonBox: this Qt tells a screen
+        // reader that a button box is a list of page tabs.
+        footer: Item {
+            implicitWidth: row.implicitWidth + 2 * Theme.dialogPadding
+            implicitHeight: row.implicitHeight + Theme.dialogPadding
 
-            Button {
-                text: "Remove Game Files"
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
-                palette.buttonText: Theme.red
-                onClicked: {
-                    confirmation.model.removeGameData()
-                    dialog.close()
+            RowLayout {
+                id: row
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.rightMargin: Theme.dialogPadding
+                spacing: Theme.controlSpacing
+
+                // The safe choice is the default one, and looks it: filled.
+                ProminentButton {
+                    id: cancel
+                    large: false
+                    text: "Cancel"
+                    onClicked: dialog.close()
+                }
+                Button {
+                    text: "Remove Game Files"
+                    palette.buttonText: Theme.red
+                    onClicked: {
+                        confirmation.model.removeGameData()
+                        dialog.close()
+                    }
                 }
             }
         }
 
         // The safe choice has the focus, so Return or Space never removes.
-        onOpened: buttons.standardButton(DialogButtonBox.Cancel).forceActiveFocus() // qmllint disable type
+        onOpened: cancel.forceActiveFocus()
         onClosed: confirmation.closed()
     }
 }

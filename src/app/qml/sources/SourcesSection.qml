@@ -23,9 +23,17 @@ ColumnLayout {
 
     spacing: Theme.itemSpacing
 
-    Label {
+    // Gives the keyboard to Choose…, else to the found copy's Add This Copy.
+    function focusFirst() {
+        if (!dropZone.focusChoose() && foundCopy.item)
+            (foundCopy.item as FoundCopyLine).focusAdd()
+    }
+
+    // A Text, not a Label: this Qt makes every Label's role static text.
+    Text {
         text: section.model.any ? "Add game files" : "Your game files"
         font: Theme.headline
+        color: Theme.primary
         Accessible.role: Accessible.Heading
         Accessible.name: text
     }
@@ -36,6 +44,7 @@ ColumnLayout {
         busy: section.model.busy
         status: section.model.status
         progress: section.model.progress
+        detail: section.model.progressDetail
         gameRunning: section.model.gameRunning
         steamOffered: section.steamOffered
         onChooseRequested: section.model.chooseFiles()
@@ -58,6 +67,7 @@ ColumnLayout {
     // while there is one. (This Qt's linter does not see this file's ids
     // from inside a component; they are there.)
     Loader {
+        id: foundCopy
         Layout.fillWidth: true
         active: section.model.foundCopy !== ""
         visible: active

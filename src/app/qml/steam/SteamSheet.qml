@@ -22,6 +22,8 @@ Popup {
     visible: model.steamShown
     closePolicy: model.steamRunning ? Popup.NoAutoClose : Popup.CloseOnEscape
     onClosed: model.steamShown = false
+    // The element a reader meets is the popup's own item, around the content.
+    Component.onCompleted: contentItem.parent.Accessible.name = "Sign in with Steam"
 
     background: RaisedSurface {}
     // The window behind it dimmed, in the dark too.
@@ -33,21 +35,40 @@ Popup {
         objectName: "steamSheetContent"
         spacing: Theme.sheetSpacing
 
-        Label {
+        // A Text, not a Label: this Qt makes every Label's role static text.
+        Text {
             Layout.fillWidth: true
             font: Theme.title2
+            color: Theme.primary
             text: "Sign in with Steam"
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
-        SteamStepContent {
+        // Never shorter than a step shown before while the sheet is open:
+        // the sheet does not shrink and jump between steps.
+        Item {
+            property real tallest: 0
+            implicitHeight: tallest
             Layout.fillWidth: true
             Layout.fillHeight: true
-            step: sheet.model.steamStep
-            code: sheet.model.steamQR // qmllint disable
-            progress: sheet.model.steamProgress
-            file: sheet.model.steamFile
-            error: sheet.model.steamError
-            gameFolder: sheet.model.gameFilesPath
-            expectedBytes: sheet.model.steamExpectedBytes
+            onVisibleChanged: if (!visible) tallest = 0
+
+            // At its own height, or shorter where the window is: its code shrinks.
+            SteamStepContent {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                height: Math.min(implicitHeight, parent.height)
+                onImplicitHeightChanged: parent.tallest = Math.max(parent.tallest, implicitHeight)
+                step: sheet.model.steamStep
+                code: sheet.model.steamQR // qmllint disable
+                progress: sheet.model.steamProgress
+                file: sheet.model.steamFile
+                detail: sheet.model.steamDetail
+                error: sheet.model.steamError
+                gameFolder: sheet.model.gameFilesPath
+                expectedBytes: sheet.model.steamExpectedBytes
+            }
         }
         SteamButtons {
             Layout.fillWidth: true

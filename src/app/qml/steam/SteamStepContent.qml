@@ -12,6 +12,8 @@ ColumnLayout {
     property var code
     property real progress: 0
     property string file: ""
+    // How much of how much and the time left; empty while not known.
+    property string detail: ""
     property string error: ""
     property string gameFolder: ""
     property real expectedBytes: 0
@@ -82,6 +84,14 @@ ColumnLayout {
         font: Theme.body
         text: "Open the Steam app on your phone, tap the Steam Guard tab and scan this code, then approve the sign-in."
     }
+    // Read out when the code comes: there is one to scan now.
+    Item {
+        visible: qrCode.visible
+        implicitWidth: 1
+        implicitHeight: 1
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: "A sign-in code is ready to scan."
+    }
     // Square, and smaller where the window is too short for its size.
     Item {
         visible: content.step === AppModel.Scan && qrCode.hasImage
@@ -119,11 +129,11 @@ ColumnLayout {
         font: Theme.body
         text: "Signed in. Downloading the game's files…"
     }
-    ProgressBar {
+    // Indeterminate until the download reports how far it is.
+    ProgressLine {
         visible: content.step === AppModel.Downloading
         Layout.fillWidth: true
-        from: 0
-        to: 1
+        indeterminate: content.file === ""
         value: content.progress
         Accessible.name: "Download progress"
     }
@@ -137,6 +147,14 @@ ColumnLayout {
         color: Theme.secondary
         text: content.fileLine()
         textFormat: Text.PlainText
+    }
+    Label {
+        objectName: "downloadDetail"
+        visible: content.step === AppModel.Downloading && content.detail !== ""
+        Layout.fillWidth: true
+        font: Theme.caption
+        color: Theme.secondary
+        text: content.detail
     }
 
     // done

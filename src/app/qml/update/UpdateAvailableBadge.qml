@@ -5,8 +5,10 @@ import KorrathLumivar
 
 // The glowing amber link to a newer release. Its glow pulses between weak
 // and strong while motion is allowed, and rests at the weak glow, without
-// any animation, while the desktop asks for reduced motion.
-AbstractButton {
+// any animation, while the desktop asks for reduced motion. An item, not a
+// button: this Qt tells a screen reader that every button is a push button,
+// whatever role it is given.
+Item {
     id: badge
 
     property string version
@@ -23,19 +25,23 @@ AbstractButton {
     readonly property alias pulsing: pulse.running
     readonly property string toolTip: "Download " + AppInfo.displayName + " " + version
 
-    text: "Update Available · " + version
-    font: Theme.calloutSemibold
-    leftPadding: Theme.badgeHorizontalPadding
-    rightPadding: Theme.badgeHorizontalPadding
-    topPadding: Theme.badgeVerticalPadding
-    bottomPadding: Theme.badgeVerticalPadding
-    hoverEnabled: true
-    focusPolicy: Qt.StrongFocus
+    readonly property string text: "Update Available · " + version
+    readonly property font font: Theme.calloutSemibold
+    readonly property bool hovered: hover.hovered
+    readonly property alias contentItem: content
+    signal clicked()
+
+    implicitWidth: content.implicitWidth + 2 * Theme.badgeHorizontalPadding
+    implicitHeight: content.implicitHeight + 2 * Theme.badgeVerticalPadding
+    activeFocusOnTab: true
     Accessible.role: Accessible.Link
     Accessible.name: text
     Accessible.description: toolTip
+    Accessible.focusable: true
+    Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
+    Keys.onSpacePressed: clicked()
     onClicked: openRequested(address)
 
     ToolTip.visible: hovered
@@ -58,7 +64,10 @@ AbstractButton {
         onStopped: badge.glowLevel = 0
     }
 
-    contentItem: RowLayout {
+    RowLayout {
+        id: content
+        x: Theme.badgeHorizontalPadding
+        y: Theme.badgeVerticalPadding
         spacing: Theme.labelSpacing / 2
         Icon {
             name: "arrow.down.circle.fill"
@@ -72,7 +81,10 @@ AbstractButton {
             Accessible.ignored: true
         }
     }
-    background: Item {
+    // Under the text: the glow, the capsule and the focus ring.
+    Item {
+        anchors.fill: parent
+        z: -1
         // The glow: rings outside the capsule, fading with the distance, out
         // to the glow's radius; painted again whenever the glow changes.
         Canvas {
@@ -110,7 +122,7 @@ AbstractButton {
             border.color: Qt.alpha(Theme.amber, 0.65)
         }
         Rectangle {
-            visible: badge.visualFocus
+            visible: badge.activeFocus
             anchors.fill: parent
             anchors.margins: -3
             radius: height / 2
@@ -118,5 +130,11 @@ AbstractButton {
             border.width: 2
             border.color: Theme.focusRing
         }
+    }
+    TapHandler {
+        onTapped: badge.clicked()
+    }
+    HoverHandler {
+        id: hover
     }
 }

@@ -75,7 +75,8 @@ QStringList textsUnreadable(QQuickItem* item, const QSet<QObject*>& reached, con
     const QString text = showsText(item) ? item->property("text").toString() : QString();
     // A menu title's "&File" reads as "File": the mark only underlines its key.
     const QString shown = QString(text).replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
-    if (!text.isEmpty() && !isIconGlyph(text) && !reached.contains(item) && shown != around)
+    // A control's name may say more than its text ("Play Korrath: Emberis").
+    if (!text.isEmpty() && !isIconGlyph(text) && !reached.contains(item) && !around.startsWith(shown))
         unreadable << text;
     for (QQuickItem* child : item->childItems())
         unreadable << textsUnreadable(child, reached, around);
@@ -97,6 +98,7 @@ private slots:
     void theLinksOpenTheirAddresses();
     void everyControlHasANameAndEveryTextIsReadable();
     void theKeyboardReachesTheLinksTheCheckAndPlay();
+    void theKeyboardStartsOnChooseWhenNothingIsReady();
     void controlsFollowAPaletteGivenWhileOpen();
 
 private:
@@ -134,7 +136,8 @@ void MainWindowTest::theCardFollowsTheGameFiles_data()
 
     using Names = std::vector<std::string>;
     QTest::newRow("nothing set up") << false << Names() << Names() << QStringList{"Not set up yet", pointAt}
-                                    << QStringList{"Korrath: Emberis", "Korrath: Sylvane", "Play"};
+                                    << QStringList{"Korrath: Emberis", "Korrath: Sylvane", "Play Korrath: Emberis",
+                                                   "Almost ready"};
     QTest::newRow("almost ready")
         << true << requiredFilesButTwo() << Names{"EM"}
         << QStringList{"Almost ready",
@@ -177,24 +180,27 @@ void MainWindowTest::playStartsTheGameAndReadsPlayingWhileItRuns()
     QVERIFY(rig.installGame());
     writeFile(file("hold"));
     qputenv("KORV_FAKE_GAME_HOLD", file("hold").c_str());
-    const QList<QQuickItem*> buttons = rig.findAllByName("Play");
-    QCOMPARE(buttons.size(), 2);
+    // Each button's text reads "Play"; its name says which game it starts.
+    const QList<QQuickItem*> buttons{rig.findByName("Play Korrath: Emberis"), rig.findByName("Play Korrath: Sylvane")};
+    QVERIFY(buttons[0] && buttons[1]);
+    QCOMPARE(buttons[0]->property("text").toString(), QString("Play"));
     QVERIFY(buttons[1]->isEnabled());
 
     click(rig, buttons[1]);
     QTRY_VERIFY(std::filesystem::exists(file("record")));
     QVERIFY(readFile(file("record")).find("--game\nSY\n") != std::string::npos);
-    QQuickItem* playing = rig.findByName("Playing…");
+    QQuickItem* playing = rig.findByName("Playing… Korrath: Sylvane");
     QVERIFY(playing);
     QCOMPARE(playing, buttons[1]);
+    QCOMPARE(playing->property("text").toString(), QString("Playing…"));
     QVERIFY(!playing->isEnabled());
     QVERIFY(!buttons[0]->isEnabled());
-    QCOMPARE(nameOf(buttons[0]), QString("Play"));
+    QCOMPARE(nameOf(buttons[0]), QString("Play Korrath: Emberis"));
 
     std::filesystem::remove(file("hold"));
     QTRY_VERIFY_WITH_TIMEOUT(!rig.model->gameRunning(), 10000);
-    QVERIFY(!rig.findByName("Playing…"));
-    QCOMPARE(rig.findAllByName("Play").size(), 2);
+    QVERIFY(!rig.findByName("Playing… Korrath: Sylvane"));
+    QCOMPARE(nameOf(buttons[1]), QString("Play Korrath: Sylvane"));
     QVERIFY(buttons[0]->isEnabled() && buttons[1]->isEnabled());
 }
 
@@ -206,18 +212,31 @@ void MainWindowTest::anImportEndsInABannerThatCloses()
     TempDir copy;
     makeCollection(copy.path());
     QSignalSpy messages(rig.model.get(), &AppModel::messageChanged);
+    // The alerts shown, by name.
+    static QStringList shown;
+    shown.clear();
+    QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        QAccessibleInterface* accessible = event->accessibleInterface();
+        if (event->type() == QAccessible::ObjectShow && accessible->role() == QAccessible::AlertMessage)
+            shown << accessible->text(QAccessible::Name);
+    });
     rig.model->add({fileUrl(copy.path())});
     QTRY_VERIFY_WITH_TIMEOUT(rig.model->message(), 60000);
+    QAccessible::installUpdateHandler(nullptr);
 
     const QString text = "Added: Emberis, Sylvane. Ready to play.";
     QCOMPARE(rig.model->message()->text, text);
     QVERIFY(rig.findByName(text));
-    QQuickItem* close = rig.findByName("Close");
+    // An alert a screen reader reads out as it appears.
+    QQuickItem* banner = rig.findByName(text);
+    QCOMPARE(QAccessible::queryAccessibleInterface(banner)->role(), QAccessible::AlertMessage);
+    QCOMPARE(shown, QStringList{text});
+    QQuickItem* close = rig.findByName("Close Message");
     QVERIFY(close);
     click(rig, close);
     QVERIFY(!rig.model->message());
     QVERIFY(!rig.findByName(text));
-    QVERIFY(!rig.findByName("Close"));
+    QVERIFY(!rig.findByName("Close Message"));
 }
 
 void MainWindowTest::theLinksOpenTheirAddresses()
@@ -237,6 +256,7 @@ void MainWindowTest::theLinksOpenTheirAddresses()
         QQuickItem* item = rig.findByName(link.name);
         QVERIFY2(item, qPrintable(link.name));
         QCOMPARE(QAccessible::queryAccessibleInterface(item)->text(QAccessible::Description), link.toolTip);
+        QCOMPARE(QAccessible::queryAccessibleInterface(item)->role(), QAccessible::Link);
         click(rig, item);
         QCOMPARE(opened_.urls.size(), 1);
         QCOMPARE(opened_.urls.takeFirst(), QUrl(QString::fromStdString(link.address)));
@@ -281,41 +301,61 @@ void MainWindowTest::everyControlHasANameAndEveryTextIsReadable()
 void MainWindowTest::theKeyboardReachesTheLinksTheCheckAndPlay()
 {
     WindowRig rig;
-    QVERIFY(rig.open());
     QVERIFY(rig.installGame());
+    QVERIFY(rig.open());
     QVERIFY(rig.updatesChecked());
     rig.window()->requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(rig.window()));
 
+    // The keyboard starts on the first title's Play, and Tab goes round
+    // every control back to it.
+    QTRY_COMPARE(nameOf(rig.window()->activeFocusItem()), QString("Play Korrath: Emberis"));
     QStringList order;
     QList<QQuickItem*> stops;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 8; ++i) {
         QTest::keyClick(rig.window(), Qt::Key_Tab);
         stops << rig.window()->activeFocusItem();
         order << nameOf(stops.last());
     }
-    QCOMPARE(order,
-             (QStringList{"korrathlumivar.app", "Discord", "Support on Ko-fi", "Check for Updates", "Play", "Play"}));
+    QCOMPARE(order, (QStringList{"Play Korrath: Sylvane", "Choose…", "Maintenance", "korrathlumivar.app", "Discord",
+                                 "Support on Ko-fi", "Check for Updates", "Play Korrath: Emberis"}));
+    const auto stop = [&](const QString& name) { return stops.at(order.indexOf(name)); };
 
     // Return on a link, Space on another, Return on the check, Space on Play.
-    stops[0]->forceActiveFocus(Qt::TabFocusReason);
+    stop("korrathlumivar.app")->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(rig.window(), Qt::Key_Return);
-    stops[1]->forceActiveFocus(Qt::TabFocusReason);
+    stop("Discord")->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(rig.window(), Qt::Key_Space);
     QCOMPARE(opened_.urls, (QList<QUrl>{QUrl(QString::fromStdString(AppInfo::website())),
                                         QUrl(QString::fromStdString(AppInfo::discord()))}));
 
     auto* updates = rig.window()->findChild<QObject*>("updateStatus")->property("updates").value<AppUpdateModel*>();
     QSignalSpy checks(updates, &AppUpdateModel::statusChanged);
-    stops[3]->forceActiveFocus(Qt::TabFocusReason);
+    stop("Check for Updates")->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(rig.window(), Qt::Key_Return);
     QVERIFY(!checks.isEmpty());
 
-    stops[4]->forceActiveFocus(Qt::TabFocusReason);
+    // Return and Enter press a standard button too, as Space does.
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        stop("Choose…")->forceActiveFocus(Qt::TabFocusReason);
+        const qsizetype asked = rig.dialog->asked.size();
+        QTest::keyClick(rig.window(), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(rig.dialog->asked.size(), asked + 1);
+    }
+
+    stop("Play Korrath: Emberis")->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(rig.window(), Qt::Key_Space);
     QTRY_VERIFY(std::filesystem::exists(file("record")));
     QVERIFY(readFile(file("record")).find("--game\nEM\n") != std::string::npos);
     QTRY_VERIFY_WITH_TIMEOUT(!rig.model->gameRunning(), 10000);
+}
+
+void MainWindowTest::theKeyboardStartsOnChooseWhenNothingIsReady()
+{
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.refreshed());
+    QTRY_COMPARE(nameOf(rig.window()->activeFocusItem()), QString("Choose…"));
 }
 
 // A palette the desktop gives while the window is open reaches its

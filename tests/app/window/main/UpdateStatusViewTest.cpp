@@ -2,6 +2,7 @@
 // what it shows for each outcome, the one check of its own, and the badge's
 // address.
 #undef QT_WIDGETS_LIB
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -62,9 +63,11 @@ bool spins(const QQuickItem* item)
     return std::any_of(children.begin(), children.end(), spins);
 }
 
+// A control that is clicked, a button or a link, by its text.
 QQuickItem* findButton(QQuickItem* item, const QString& text)
 {
-    if (item->inherits("QQuickAbstractButton") && item->property("text").toString() == text)
+    const bool clickable = item->metaObject()->indexOfSignal("clicked()") >= 0;
+    if (clickable && item->property("text").toString() == text)
         return item;
     for (QQuickItem* child : item->childItems()) {
         if (QQuickItem* found = findButton(child, text))
@@ -243,6 +246,18 @@ void UpdateStatusViewTest::theBadgeOpensTheDownloadAddress()
     QVERIFY(line.checked());
     opened_.urls.clear();
     line.click("Update Available · 1.10.0");
+    QCOMPARE(opened_.urls, QList<QUrl>{QUrl("https://example.org/KL-intel.dmg")});
+
+    // Tab reaches it, and Return opens it too.
+    opened_.urls.clear();
+    QQuickItem* badge = findButton(line.item.get(), "Update Available · 1.10.0");
+    QCOMPARE(QAccessible::queryAccessibleInterface(badge)->role(), QAccessible::Link);
+    line.window.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&line.window));
+    for (int presses = 0; presses < 4 && line.window.activeFocusItem() != badge; ++presses)
+        QTest::keyClick(&line.window, Qt::Key_Tab);
+    QCOMPARE(line.window.activeFocusItem(), badge);
+    QTest::keyClick(&line.window, Qt::Key_Return);
     QCOMPARE(opened_.urls, QList<QUrl>{QUrl("https://example.org/KL-intel.dmg")});
 }
 

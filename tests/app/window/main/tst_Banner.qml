@@ -45,7 +45,7 @@ TestCase {
         const banner = createTemporaryObject(bannerComponent, testCase, { error: true, text: "x" })
         const closed = createTemporaryObject(spyComponent, testCase, { target: banner, signalName: "closeRequested" })
         const close = banner.children[0].children[2]
-        compare(close.Accessible.name, "Close")
+        compare(close.Accessible.name, "Close Message")
         mouseClick(close)
         compare(closed.count, 1)
     }

@@ -3,7 +3,8 @@
 // picture of the window in the dark shows what a user of a dark desktop
 // sees: the palette is the platform's from the start, not one the program
 // sets on itself. Everything else (fonts, hints, key bindings) stays the
-// platform's own theme's.
+// platform's own theme's; as "korv-dark-desktop-without-quit" it gives no
+// key for Quit, as a user's qt6ct set-up may.
 #include <memory>
 
 #include <QtGui/private/qguiapplication_p.h>
@@ -28,6 +29,8 @@ std::unique_ptr<QPlatformTheme> platformOwnTheme()
 
 class DarkDesktopTheme : public QPlatformTheme {
 public:
+    explicit DarkDesktopTheme(bool withQuit) : withQuit_(withQuit) {}
+
     const QPalette* palette(Palette type) const override
     {
         return type == SystemPalette ? &palette_ : platform_->palette(type);
@@ -36,13 +39,14 @@ public:
     QVariant themeHint(ThemeHint hint) const override { return platform_->themeHint(hint); }
     QList<QKeySequence> keyBindings(QKeySequence::StandardKey key) const override
     {
-        return platform_->keyBindings(key);
+        return key == QKeySequence::Quit && !withQuit_ ? QList<QKeySequence>() : platform_->keyBindings(key);
     }
     QString standardButtonText(int button) const override { return platform_->standardButtonText(button); }
 
 private:
     const std::unique_ptr<QPlatformTheme> platform_ = platformOwnTheme();
     const QPalette palette_ = korv::test::darkPalette();
+    const bool withQuit_;
 };
 
 }  // namespace
@@ -52,7 +56,10 @@ class DarkDesktopThemePlugin : public QPlatformThemePlugin {
     Q_PLUGIN_METADATA(IID QPlatformThemeFactoryInterface_iid FILE "DarkDesktopTheme.json")
 
 public:
-    QPlatformTheme* create(const QString&, const QStringList&) override { return new DarkDesktopTheme; }
+    QPlatformTheme* create(const QString& key, const QStringList&) override
+    {
+        return new DarkDesktopTheme(key != QLatin1String("korv-dark-desktop-without-quit"));
+    }
 };
 
 #include "DarkDesktopTheme.moc"

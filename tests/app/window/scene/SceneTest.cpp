@@ -1,5 +1,6 @@
 // The scene around the window: the menus and their commands, the keyboard's
 // way to them, and the About panel.
+#include <QAccessible>
 #include <QFont>
 #include <QKeySequence>
 #include <QPalette>
@@ -101,6 +102,7 @@ private slots:
     void openShortcutAsksForAFolderOnlyWhenIdle_data();
     void openShortcutAsksForAFolderOnlyWhenIdle();
     void keyboardReachesTheCommands();
+    void controlQQuitsWhateverTheThemeSays();
     void aboutPanelShowsNameVersionAndCredits();
     void creditsAreSelectable();
     void aboutAgainShowsTheSamePanelInFront();
@@ -161,6 +163,22 @@ void SceneTest::openShortcutAsksForAFolderOnlyWhenIdle()
     qunsetenv("KORV_FAKE_GAME_HOLD");
 }
 
+// Run once more under a platform theme that gives Quit no key.
+void SceneTest::controlQQuitsWhateverTheThemeSays()
+{
+    if (qgetenv("QT_QPA_PLATFORMTHEME") == "korv-dark-desktop-without-quit")
+        QVERIFY(QKeySequence::keyBindings(QKeySequence::Quit).isEmpty());
+    WindowRig rig;
+    QVERIFY(openActive(rig));
+    QVERIFY(rig.menusMade());
+    QSignalSpy quits(rig.engine.get(), &QQmlEngine::quit);
+    QTest::keyClick(rig.window(), Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(quits.size(), 1);
+    QVERIFY(rig.openMenu(Qt::Key_F, "Quit"));
+    QVERIFY(rig.findByName("Quit")->property("shortcutText").toString() ==
+            QKeySequence("Ctrl+Q").toString(QKeySequence::NativeText));
+}
+
 // F10 opens the first menu and Return runs its first command; the Help
 // menu's mnemonic leads to the About panel.
 void SceneTest::keyboardReachesTheCommands()
@@ -198,6 +216,14 @@ void SceneTest::aboutPanelShowsNameVersionAndCredits()
     QCOMPARE(text->property("font").value<QFont>().pointSizeF(), QGuiApplication::font().pointSizeF() * 11 / 13);
     QCOMPARE(text->property("color").value<QColor>(), QGuiApplication::palette().color(QPalette::WindowText));
     QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
+
+    // Named as what it shows, with the keyboard on its Close, which Return presses.
+    QCOMPARE(QAccessible::queryAccessibleInterface(panel)->text(QAccessible::Name), about);
+    QQuickItem* close = WindowRig::findByName(panel, "Close");
+    QVERIFY(close);
+    QTRY_COMPARE(panel->activeFocusItem(), close);
+    QTest::keyClick(panel, Qt::Key_Return);
+    QTRY_VERIFY(!panel->isVisible());
 }
 
 void SceneTest::creditsAreSelectable()

@@ -15,6 +15,7 @@
 
 #include "ImportSupport.h"
 #include "SourcesRig.h"
+#include "finder/CopyFinder.h"
 #include "gamedata/Places.h"
 #include "system/UserFolders.h"
 
@@ -191,6 +192,10 @@ private slots:
     void steamButton();
     void steamButtonAppearsOnceTheToolIsThere();
     void controlsDisabledWhileTheGameRuns();
+    void playWaitsWhileAnImportOrAMoveRuns();
+    void theKeyboardMovesOnWhenItsControlGoes();
+    void anImportThatFailsEndsInAnErrorBanner();
+    void theFinderSearchesEveryDriveFolder();
     void menuEntriesInOrder();
     void menuDisabledWhileImporting();
     void menuReachedByKeyboard();
@@ -218,6 +223,8 @@ void SourcesWindowTest::headingFollowsTheState()
     WindowRig rig;
     QVERIFY(rig.open());
     QVERIFY(rig.findByName("Your game files"));
+    // A heading, as a screen reader lists them.
+    QCOMPARE(QAccessible::queryAccessibleInterface(rig.findByName("Your game files"))->role(), QAccessible::Heading);
     QVERIFY(rig.installGame());
     QVERIFY(rig.findByName("Add game files"));
     QVERIFY(!rig.findByName("Your game files"));
@@ -345,6 +352,9 @@ void SourcesWindowTest::busyWhileImporting()
     QVERIFY(!visible(rig, "busyBar"));
     QCOMPARE(statusLine(rig), looking);
     QVERIFY(!rig.findByName("Choose…"));
+    // The card says that the game files are being set up.
+    QVERIFY(rig.findByName("Setting up the game files…"));
+    QVERIFY(!rig.findByName("Not set up yet"));
 
     // A fraction: the bar, and the long name on one line, cut in the middle.
     QVERIFY(waitForStatus(rig, "Copying " + longClassicName));
@@ -357,6 +367,10 @@ void SourcesWindowTest::busyWhileImporting()
     QCOMPARE(status->property("lineCount").toInt(), 1);
     QCOMPARE(status->property("elide").toInt(), int(Qt::ElideMiddle));
     QVERIFY(status->width() < find(rig, "dropZone")->width());
+    // Under it, how much of how much.
+    QVERIFY(visible(rig, "busyDetail"));
+    QCOMPARE(find(rig, "busyDetail")->property("text").toString(), rig.model->progressDetail());
+    QVERIFY2(rig.model->progressDetail().contains(" GB"), qPrintable(rig.model->progressDetail()));
 
     QQuickItem* cancel = rig.findByName("Cancel");
     QVERIFY(cancel && cancel->isEnabled());
@@ -487,6 +501,106 @@ void SourcesWindowTest::controlsDisabledWhileTheGameRuns()
         QVERIFY2(rig.findByName(name)->isEnabled(), qPrintable(name));
 }
 
+// Both titles stay ready in the model while the game files are copied or
+// moved: only the busy line keeps Play from starting them.
+void SourcesWindowTest::playWaitsWhileAnImportOrAMoveRuns()
+{
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.installGame());
+    const QStringList plays{"Play Korrath: Emberis", "Play Korrath: Sylvane"};
+    const auto playEnabled = [&] {
+        QStringList enabled;
+        for (const QString& name : plays) {
+            QQuickItem* play = rig.findByName(name);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(play);
+            if (play && (play->isEnabled() || !accessible->state().disabled))
+                enabled << name;
+        }
+        return enabled;
+    };
+    QCOMPARE(playEnabled(), plays);
+
+    TempDir copy;
+    makeCollectionWithLongName(copy.path(), 96ll << 20);
+    dropOnZone(rig, {fileUrl(copy.path())});
+    QVERIFY(waitForStatus(rig, "Copying " + longClassicName));
+    QCOMPARE(rig.model->property("ready").toStringList().size(), 2);
+    QCOMPARE(playEnabled(), QStringList());
+    rig.model->cancelImport();
+    QVERIFY(waitForMessage(rig));
+    QCOMPARE(playEnabled(), plays);
+
+    TempDir parent;
+    rig.dialog->answer = fileUrl(parent.path());
+    QStringList duringMove = plays;
+    QObject::connect(rig.model.get(), &AppModel::statusChanged, [&] {
+        if (rig.model->status() == QString("Moving the game files…"))
+            duringMove = playEnabled();
+    });
+    QVERIFY(chooseMaintenanceEntry(rig, "Keep Game Files On…"));
+    if (!rig.model->message() || !rig.model->message()->text.startsWith("The game files are now in"))
+        QVERIFY(waitForMessage(rig));
+    QCOMPARE(duringMove, QStringList());
+    QCOMPARE(playEnabled(), plays);
+}
+
+// Choose… goes while an import runs, Cancel when it ends: the keyboard
+// stays on a control the user sees.
+void SourcesWindowTest::theKeyboardMovesOnWhenItsControlGoes()
+{
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.refreshed());
+    rig.window()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(rig.window()));
+    QQuickItem* choose = rig.findByName("Choose…");
+    choose->forceActiveFocus(Qt::TabFocusReason);
+    const auto onAShownControl = [&] {
+        const QQuickItem* focused = rig.window()->activeFocusItem();
+        return focused && focused->isVisible() && focused->isEnabled() && focused->activeFocusOnTab();
+    };
+
+    TempDir copy;
+    makeCollectionWithLongName(copy.path(), 96ll << 20);
+    dropOnZone(rig, {fileUrl(copy.path())});
+    QVERIFY(waitForStatus(rig, "Copying " + longClassicName));
+    QVERIFY(!choose->isVisible());
+    QVERIFY(onAShownControl());
+    rig.findByName("Cancel")->forceActiveFocus(Qt::TabFocusReason);
+    rig.model->cancelImport();
+    QVERIFY(waitForMessage(rig));
+    QTRY_VERIFY(onAShownControl());
+}
+
+// The banner tells a failure from a result: to the eye and to a screen reader.
+void SourcesWindowTest::anImportThatFailsEndsInAnErrorBanner()
+{
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.refreshed());
+    TempDir notACopy;
+    dropOnZone(rig, {fileUrl(notACopy.path())});
+    QVERIFY(waitForMessage(rig));
+    QCOMPARE(rig.model->message()->kind, Message::Kind::Error);
+    const QString text = rig.model->message()->text;
+    QQuickItem* banner = rig.findByName("Error: " + text);
+    QVERIFY2(banner, qPrintable(text));
+    QCOMPARE(QAccessible::queryAccessibleInterface(banner)->role(), QAccessible::AlertMessage);
+    QCOMPARE(banner->property("messageColor").value<QColor>(), themeColour(rig, "red"));
+}
+
+// The drives the finder searches: those mounted by udisks under both of
+// its folders, the older one and the one of today's desktops.
+void SourcesWindowTest::theFinderSearchesEveryDriveFolder()
+{
+    const QByteArray user = qgetenv("USER");
+    qputenv("USER", "ana");
+    const CopyFinder::Setting setting = CopyFinder::settingForThisUser(Places::gameFolder());
+    qputenv("USER", user);
+    QCOMPARE(setting.driveFolders, (std::vector<std::filesystem::path>{"/media/ana", "/run/media/ana"}));
+}
+
 void SourcesWindowTest::menuEntriesInOrder()
 {
     WindowRig rig;
@@ -537,7 +651,8 @@ void SourcesWindowTest::menuReachedByKeyboard()
     QVERIFY(rig.open());
     QVERIFY(rig.refreshed());
     QQuickItem* button = rig.findByName("Maintenance");
-    QStringList reached;
+    // From where the keyboard starts, Choose…, on round the window.
+    QStringList reached{rig.window()->activeFocusItem()->property("text").toString()};
     for (int presses = 0; presses < 20 && rig.window()->activeFocusItem() != button; ++presses) {
         QTest::keyClick(rig.window(), Qt::Key_Tab);
         if (QQuickItem* focused = rig.window()->activeFocusItem())

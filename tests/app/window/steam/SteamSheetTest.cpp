@@ -13,6 +13,7 @@
 #include "StandInDownloader.h"
 #include "WindowRig.h"
 #include "gamedata/Places.h"
+#include "text/Format.h"
 
 using namespace korv;
 using namespace korv::test;
@@ -166,8 +167,13 @@ void SteamSheetTest::signsInAndDownloadsEndToEnd()
     QCOMPARE(code->size(), QSizeF(240, 240));
     QCOMPARE(code->x(), (code->parentItem()->width() - 240) / 2);  // centred across the sheet
     QCOMPARE(scanned(first), std::vector<std::string>{firstCode});
+    const qreal scanHeight = itemNamed(rig.window()->contentItem(), "steamSheetContent")->height();
     QVERIFY(onlyBlackAndWhite(first));
     QVERIFY(rig.findByName("The code changes every so often: scan the one shown."));
+    // A screen reader is told there is a code to scan now.
+    QQuickItem* ready = rig.findByName("A sign-in code is ready to scan.");
+    QVERIFY(ready);
+    QCOMPARE(QAccessible::queryAccessibleInterface(ready)->role(), QAccessible::AlertMessage);
 
     QSignalSpy codes(&model, &AppModel::steamQRChanged);
     QVERIFY(downloader_.goOn());
@@ -183,6 +189,15 @@ void SteamSheetTest::signsInAndDownloadsEndToEnd()
     QVERIFY(bar);
     QVERIFY(model.steamProgress() > 0 && model.steamProgress() < 1);
     QCOMPARE(bar->property("value").toDouble(), model.steamProgress());
+    QVERIFY(!bar->property("indeterminate").toBool());
+    // The sheet keeps its size from the step before.
+    QCOMPARE(itemNamed(rig.window()->contentItem(), "steamSheetContent")->height(), scanHeight);
+    // Under the file line, how much of how much.
+    const QString detail = model.steamDetail();
+    QVERIFY2(detail.endsWith(" of " + QString::fromStdString(gigabytes(SteamDownload::expectedBytes)) + " GB") ||
+                 detail.contains(" GB · "),
+             qPrintable(detail));
+    QVERIFY(rig.findByName(detail));
     const QString fileLine =
         QString::number(int(model.steamProgress() * 100)) + QStringLiteral("%  ") + model.steamFile();
     QVERIFY2(rig.findByName(fileLine), qPrintable(fileLine));
@@ -208,8 +223,9 @@ void SteamSheetTest::onlyStopChangesARunningDownload()
     click(rig, "Sign In");
     QTRY_COMPARE_WITH_TIMEOUT(model.steamStep(), Step::Downloading, 20000);
     QCOMPARE(visibleButtons(rig), QStringList{"Stop"});
-    // No file known yet: the line is a single space.
+    // No file known yet: the line is a single space, the bar indeterminate.
     QVERIFY(rig.findByName(" "));
+    QVERIFY(rig.findByName("Download progress")->property("indeterminate").toBool());
 
     QTest::keyClick(rig.window(), Qt::Key_Escape);
     QTest::mouseClick(rig.window(), Qt::LeftButton, {}, QPoint(4, 4));
