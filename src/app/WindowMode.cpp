@@ -7,9 +7,11 @@
 #include <thread>
 
 #include <QApplication>
+#include <QOpenGLContext>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QUrl>
 
 #include "Background.h"
@@ -53,6 +55,20 @@ void giveIconAfterFirstFrame(QQuickWindow& window)
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
+// On X, the first OpenGL window loads the graphics driver's libraries and
+// checks the driver with a throw-away context, on the thread that makes the
+// window: tens of milliseconds, most of them the libraries. A thread of its
+// own runs Qt's check while the views load, and Qt keeps the answer for the
+// window. Qt's documentation asks for the GUI thread because some platforms
+// make the check's off-screen surface as a window; on X it is a pbuffer,
+// which any thread may make. Elsewhere, and for other graphics, nothing runs.
+std::jthread startGraphics()
+{
+    if (QGuiApplication::platformName() != u"xcb" || QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
+        return {};
+    return std::jthread([] { QOpenGLContext::supportsThreadedOpenGL(); });
+}
+
 int runScene(int argc, char** argv, std::shared_ptr<Background> background)
 {
     Places::useSettings(std::make_shared<QtSettingsStore>());
@@ -72,6 +88,8 @@ int runScene(int argc, char** argv, std::shared_ptr<Background> background)
     SingleInstance instance(AppIdentity::desktopId());
     if (!instance.claim(launch))
         return 0;
+    // After the claim: a second start does not wait for it.
+    std::jthread graphicsStarted = startGraphics();
     AppModel::Services services = desktopServices(std::move(background));
     const std::shared_ptr<AppActivation> activation = services.activation;
     QObject::connect(&instance, &SingleInstance::activationRequested,
@@ -88,6 +106,8 @@ int runScene(int argc, char** argv, std::shared_ptr<Background> background)
     QObject::connect(&engine, &QQmlEngine::exit, &application, &QCoreApplication::exit, Qt::QueuedConnection);
     QQmlComponent scene(&engine, QUrl(QStringLiteral("qrc:/qt/qml/KorrathLumivar/qml/Main.qml")));
     fontsAdded.join();
+    if (graphicsStarted.joinable())
+        graphicsStarted.join();
     const std::unique_ptr<QObject> root(
         scene.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}}));
     auto* window = qobject_cast<QQuickWindow*>(root.get());
