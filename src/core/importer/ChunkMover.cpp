@@ -4,8 +4,10 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <system_error>
 
+#include "importer/CachedPages.h"
 #include "importer/WriteBehind.h"
 
 namespace korv {
@@ -28,16 +30,18 @@ bool kernelRefuses(int error)
 long long ChunkMover::move(long long limit)
 {
     const long long start = offset_;
+    std::optional<CachedPages> cachedBefore;
+    if (writeBehind_)
+        cachedBefore.emplace(source_, start, limit);
     while (offset_ - start < limit) {
         long long moved = moveOnce(limit - (offset_ - start));
         if (moved == 0)
             break;
         offset_ += moved;
     }
-    if (offset_ > start) {
-        posix_fadvise(source_, start, offset_ - start, POSIX_FADV_DONTNEED);
-        if (writeBehind_)
-            writeBehind_->add(destination_, start, offset_ - start);
+    if (offset_ > start && writeBehind_) {
+        cachedBefore->dropTheOthers();
+        writeBehind_->add(destination_, start, offset_ - start);
     }
     return offset_ - start;
 }

@@ -8,9 +8,10 @@ class WriteBehind;
 
 // Moves the bytes of one open file into another at the same offsets, a
 // chunk at a time: in the kernel (copy_file_range) where it can, through a
-// small buffer (pread/pwrite) where the kernel refuses. The source's pages
-// are dropped from the page cache as they are read, the destination's are
-// handed to the write-behind, when there is one.
+// small buffer (pread/pwrite) where the kernel refuses. With a write-behind
+// (a large copy), the destination's pages are handed to it and the source's
+// pages the copy brought into the page cache are dropped, the ones cached
+// before kept; a small copy leaves the page cache to the delivery's sync.
 class ChunkMover {
 public:
     ChunkMover(int source, int destination, WriteBehind* writeBehind)

@@ -32,14 +32,6 @@ void forFile(const std::string& name, Step step)
     }
 }
 
-// A copy on the disk need not stay in the page cache.
-void dropCached(const fs::path& file)
-{
-    const FileDescriptor descriptor(open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (descriptor.valid())
-        posix_fadvise(descriptor.get(), 0, 0, POSIX_FADV_DONTNEED);
-}
-
 FileDescriptor openFolder(const fs::path& folder)
 {
     FileDescriptor descriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -65,16 +57,17 @@ FileDelivery::~FileDelivery()
 }
 
 // Side files are named by a counter, so two waiting copies never share a name.
-fs::path FileDelivery::sideFile() const { return sideFolder_ / std::to_string(nextSide_); }
+fs::path FileDelivery::sideFile() const { return sideFile(0); }
+
+fs::path FileDelivery::sideFile(std::size_t ahead) const { return sideFolder_ / std::to_string(nextSide_ + ahead); }
 
 void FileDelivery::add(CopiedFile file, long long size)
 {
     ++nextSide_;
     forFile(file.name, [&] { file.file.close(); });
-    const bool cached = size < writtenBehindFrom;
-    waiting_.push_back({std::move(file.side), std::move(file.destination), std::move(file.name), cached});
+    waiting_.push_back({std::move(file.side), std::move(file.destination), std::move(file.name)});
     waitingBytes_ += size;
-    if (cached)
+    if (size < writtenBehindFrom)
         unwrittenBytes_ += size;
     if (waitingBytes_ >= groupBytes || unwrittenBytes_ >= groupUnwrittenBytes)
         deliver();
@@ -106,8 +99,6 @@ void FileDelivery::deliver()
     while (!waiting_.empty()) {
         const Waiting waiting = std::move(waiting_.front());
         waiting_.pop_front();
-        if (waiting.cached)
-            dropCached(waiting.side);
         forFile(waiting.name, [&] { fs::rename(waiting.side, waiting.destination); });
         lastDelivered_ = waiting.name;
     }

@@ -26,8 +26,10 @@ public:
     FileDelivery(const FileDelivery&) = delete;
     FileDelivery& operator=(const FileDelivery&) = delete;
 
-    // Where the next copy writes its content.
+    // Where the next copy writes its content; where the copy taken ahead
+    // copies after the next one writes it, for copies made in advance.
     std::filesystem::path sideFile() const;
+    std::filesystem::path sideFile(std::size_t ahead) const;
     // Takes a complete copy of size bytes and closes it; puts the group in
     // place once it holds enough. Throws Importer::Failure naming a file that
     // could not be put in place.
@@ -43,7 +45,6 @@ private:
         std::filesystem::path side;
         std::filesystem::path destination;
         std::string name;
-        bool cached;  // not written behind: its pages are still in the page cache
     };
     void deliver();
     void syncFileSystem(const std::string& name);
@@ -52,7 +53,7 @@ private:
     FileDescriptor folder_;  // the side folder: a handle on its file system
     std::deque<Waiting> waiting_;
     long long waitingBytes_ = 0;
-    long long unwrittenBytes_ = 0;  // of the small copies among them
+    long long unwrittenBytes_ = 0;  // of the small copies among them, which stay in the page cache
     std::string lastDelivered_;     // empty until a copy went in place
     std::size_t nextSide_ = 0;
 };
