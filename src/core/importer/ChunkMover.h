@@ -11,7 +11,7 @@ class WriteBehind;
 // small buffer (pread/pwrite) where the kernel refuses. With a write-behind
 // (a large copy), the destination's pages are handed to it and the source's
 // pages the copy brought into the page cache are dropped, the ones cached
-// before kept; a small copy leaves the page cache to the delivery's sync.
+// before kept; a small copy drops nothing.
 class ChunkMover {
 public:
     ChunkMover(int source, int destination, WriteBehind* writeBehind)
