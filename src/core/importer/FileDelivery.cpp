@@ -52,6 +52,8 @@ FileDelivery::FileDelivery(fs::path sideFolder) : sideFolder_(std::move(sideFold
 
 FileDelivery::~FileDelivery()
 {
+    if (delivering_.valid())
+        delivering_.wait();
     std::error_code ignored;
     fs::remove_all(sideFolder_, ignored);
 }
@@ -70,13 +72,16 @@ void FileDelivery::add(CopiedFile file, long long size)
     if (size < writtenBehindFrom)
         unwrittenBytes_ += size;
     if (waitingBytes_ >= groupBytes || unwrittenBytes_ >= groupUnwrittenBytes)
-        deliver();
+        startDelivery();
 }
 
 void FileDelivery::finish()
 {
+    awaitDelivery();
+    waitingBytes_ = 0;
+    unwrittenBytes_ = 0;
     if (!waiting_.empty())
-        deliver();
+        deliver(waiting_);
     if (!lastDelivered_.empty())
         syncFileSystem(lastDelivered_);
 }
@@ -84,21 +89,52 @@ void FileDelivery::finish()
 void FileDelivery::salvage() noexcept
 {
     try {
+        awaitDelivery();
+    } catch (const std::exception&) {
+    }
+    try {
         finish();
     } catch (const std::exception&) {
     }
 }
 
-// Once the sync is over, the data of every waiting copy is on the disk. A
-// copy that cannot go in place leaves the group; the rest still can.
-void FileDelivery::deliver()
+// The group's sync and renames take a thread of their own, so the next
+// group is copied meanwhile. One group at a time: the one before must be in
+// place first.
+void FileDelivery::startDelivery()
 {
-    syncFileSystem(waiting_.back().name);
+    awaitDelivery();
+    inFlight_ = std::move(waiting_);
+    waiting_.clear();
     waitingBytes_ = 0;
     unwrittenBytes_ = 0;
-    while (!waiting_.empty()) {
-        const Waiting waiting = std::move(waiting_.front());
-        waiting_.pop_front();
+    delivering_ = std::async(std::launch::async, [this] { deliver(inFlight_); });
+}
+
+// Throws what the delivery under way threw; the copies it had not put in
+// place then wait again, before the newer ones.
+void FileDelivery::awaitDelivery()
+{
+    if (!delivering_.valid())
+        return;
+    try {
+        delivering_.get();
+    } catch (...) {
+        waiting_.insert(waiting_.begin(), std::make_move_iterator(inFlight_.begin()),
+                        std::make_move_iterator(inFlight_.end()));
+        inFlight_.clear();
+        throw;
+    }
+}
+
+// Once the sync is over, the data of every copy of the group is on the
+// disk. A copy that cannot go in place leaves the group; the rest still can.
+void FileDelivery::deliver(std::deque<Waiting>& group)
+{
+    syncFileSystem(group.back().name);
+    while (!group.empty()) {
+        const Waiting waiting = std::move(group.front());
+        group.pop_front();
         forFile(waiting.name, [&] { fs::rename(waiting.side, waiting.destination); });
         lastDelivered_ = waiting.name;
     }

@@ -1,6 +1,7 @@
 // The window's flow runs the import on a worker thread and cancels it from
 // the main thread, and the import copies runs of small files on workers of
 // its own; run under ThreadSanitizer with the "threads" label.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "ImportSupport.h"
 #include "TestSupport.h"
+#include "importer/FileDelivery.h"
 #include "importer/ImportPlan.h"
 #include "importer/Importer.h"
 
@@ -215,6 +217,67 @@ TEST(ImporterThreads, AFileThatIsNotRegularEndsARunOfSmallFilesAfterThoseBeforeI
     EXPECT_EQ(outcome.names,
               std::vector<std::string>(planned.begin(), std::find(planned.begin(), planned.end(), "MUSIC.MEG")));
     expectKeptUpTo(setup, outcome.names);
+}
+
+// Copies handed to a delivery as if each were this large: two fill a group,
+// which then goes in place on the delivery's thread while the next fills.
+constexpr long long halfAGroup = 300LL << 20;
+
+struct DeliverySetup {
+    // Hands the delivery a complete copy whose content is its name.
+    void add(const std::string& name)
+    {
+        const fs::path side = delivery.sideFile();
+        test::writeFile(side, name);
+        delivery.add({FileDescriptor(open(side.c_str(), O_RDONLY | O_CLOEXEC)), side, dir / "Data" / name, name},
+                     halfAGroup);
+    }
+    std::set<std::string> delivered() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir / "Data"))
+            if (entry.is_regular_file() && test::readFile(entry.path()) == entry.path().filename().string())
+                names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    test::TempDir dir;
+    FileDelivery delivery{dir / "Data/.side"};
+};
+
+TEST(ImporterThreads, FullGroupsGoInPlaceWhileTheNextFills)
+{
+    DeliverySetup setup;
+    const std::vector<std::string> names{"A.MEG", "B.MEG", "C.MEG", "D.MEG", "E.MEG"};
+    for (const std::string& name : names)
+        setup.add(name);
+    setup.delivery.finish();
+    EXPECT_EQ(setup.delivered(), std::set<std::string>(names.begin(), names.end()));
+}
+
+// The failure is told when the next group is handed over (or at the end);
+// every other copy handed over is kept.
+TEST(ImporterThreads, ACopyTheDeliveryThreadCannotPutInPlaceIsToldAndTheRestKept)
+{
+    DeliverySetup setup;
+    test::writeFile(setup.dir / "Data/B.MEG/INSIDE.TXT", "in the way");
+    std::set<std::string> handedOver;
+    std::string failure;
+    try {
+        for (const char* name : {"A.MEG", "B.MEG", "C.MEG", "D.MEG", "E.MEG", "F.MEG"}) {
+            handedOver.insert(name);
+            setup.add(name);
+        }
+        setup.delivery.finish();
+    } catch (const Importer::Failure& error) {
+        failure = error.text;
+        setup.delivery.salvage();
+    }
+    EXPECT_EQ(failure, "B.MEG could not be copied: Is a directory");
+    EXPECT_EQ(handedOver.size(), 4u) << "told when the next group was handed over";
+    handedOver.erase("B.MEG");
+    EXPECT_EQ(setup.delivered(), handedOver);
+    EXPECT_EQ(test::readFile(setup.dir / "Data/B.MEG/INSIDE.TXT"), "in the way");
 }
 
 }  // namespace
