@@ -108,7 +108,13 @@ void FileDelivery::startDelivery()
     waiting_.clear();
     waitingBytes_ = 0;
     unwrittenBytes_ = 0;
-    delivering_ = std::async(std::launch::async, [this] { deliver(inFlight_); });
+    try {
+        delivering_ = std::async(std::launch::async, [this] { deliver(inFlight_); });
+    } catch (...) {
+        waiting_ = std::move(inFlight_);
+        inFlight_.clear();
+        throw;
+    }
 }
 
 // Throws what the delivery under way threw; the copies it had not put in

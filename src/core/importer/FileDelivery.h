@@ -33,12 +33,13 @@ public:
     // copies after the next one writes it, for copies made in advance.
     std::filesystem::path sideFile() const;
     std::filesystem::path sideFile(std::size_t ahead) const;
-    // Takes a complete copy of size bytes and closes it; puts the group in
-    // place once it holds enough. Throws Importer::Failure naming a file that
-    // could not be put in place.
+    // Takes a complete copy of size bytes and closes it; starts putting the
+    // group in place once it holds enough. Throws Importer::Failure naming a
+    // file that could not be closed, or one of an earlier group that could
+    // not be put in place.
     void add(CopiedFile file, long long size);
-    // Puts every copy taken in place and syncs what that changed; throws as
-    // add() does.
+    // Puts every copy taken in place and syncs what that changed; throws
+    // Importer::Failure naming a file that could not be put in place.
     void finish();
     // After a failure: puts in place what it can and syncs, errors ignored.
     void salvage() noexcept;
