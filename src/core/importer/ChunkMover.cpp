@@ -1,6 +1,7 @@
 #include "importer/ChunkMover.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -30,9 +31,12 @@ bool kernelRefuses(int error)
 long long ChunkMover::move(long long limit)
 {
     const long long start = offset_;
-    std::optional<CachedPages> cachedBefore;
-    if (writeBehind_)
-        cachedBefore.emplace(source_, start, limit);
+    // The whole source is noted before its first read: the kernel's
+    // read-ahead for a chunk reaches far into the ones after it.
+    if (writeBehind_ && !cachedBefore_) {
+        struct stat status {};
+        cachedBefore_.emplace(source_, fstat(source_, &status) == 0 ? static_cast<long long>(status.st_size) : 0);
+    }
     while (offset_ - start < limit) {
         long long moved = moveOnce(limit - (offset_ - start));
         if (moved == 0)
@@ -40,7 +44,7 @@ long long ChunkMover::move(long long limit)
         offset_ += moved;
     }
     if (offset_ > start && writeBehind_) {
-        cachedBefore->dropTheOthers();
+        cachedBefore_->dropTheOthers(start, offset_ - start);
         writeBehind_->add(destination_, start, offset_ - start);
     }
     return offset_ - start;

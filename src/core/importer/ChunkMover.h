@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <vector>
+
+#include "importer/CachedPages.h"
 
 namespace korv {
 
@@ -34,6 +37,7 @@ private:
     long long offset_ = 0;
     bool inKernel_ = true;
     std::vector<char> buffer_;
+    std::optional<CachedPages> cachedBefore_;  // the source's, noted before its first chunk
 };
 
 }  // namespace korv

@@ -187,7 +187,7 @@ void cacheOnly(const fs::path& file, long long cachedBytes)
 
 TEST(FileCopy, ALargeCopyDropsOnlyTheSourcePagesItReadIn)
 {
-    const long long size = 4 << 20;
+    const long long size = 2 * chunk + (4 << 20);  // read-ahead runs from one chunk into the next
     for (const long long cachedBytes : {0LL, size / 2 + 4096, size}) {
         TempDir dir;
         test::writeSizedFile(dir / "src/ARCHIVE.MEG", size);
