@@ -266,9 +266,41 @@ struct Trace {
     long long done = -1;        // line of the first "done" line written
 };
 
-// A side file's data is on the disk once a sync of its file system has come
-// after its last write, which comes before its close: the close of the
-// descriptor it was written through.
+// One system call of the trace: its text whole, and the lines where it
+// started and where it returned. Calls of several threads interleave: strace
+// splits one into its start ("<unfinished ...>") and its end ("<... resumed>").
+struct TracedCall {
+    std::string text;
+    long long start;
+    long long end;
+};
+
+std::vector<TracedCall> readCalls(const fs::path& file)
+{
+    static const std::regex unfinished(R"(^(\d+)\s+(.*) <unfinished \.\.\.>$)");
+    static const std::regex resumed(R"(^(\d+)\s+<\.\.\. \w+ resumed>(.*)$)");
+    std::map<std::string, TracedCall> started;  // by thread
+    std::vector<TracedCall> calls;
+    std::ifstream in(file);
+    std::string line;
+    for (long long number = 0; std::getline(in, line); ++number) {
+        std::smatch match;
+        if (std::regex_match(line, match, unfinished)) {
+            started[match[1]] = {match[1].str() + " " + match[2].str(), number, number};
+        } else if (std::regex_match(line, match, resumed) && started.contains(match[1])) {
+            TracedCall call = started[match[1]];
+            started.erase(match[1]);
+            calls.push_back({call.text + match[2].str(), call.start, number});
+        } else {
+            calls.push_back({line, number, number});
+        }
+    }
+    return calls;
+}
+
+// A side file's data is on the disk once a sync of its file system has
+// started after its last write, which comes before its close: the close of
+// the descriptor it was written through, on whichever thread.
 Trace readTrace(const fs::path& file)
 {
     static const std::regex call(R"(^\d+\s+(\w+)\((.*)\)\s+= (-?\d+))");
@@ -276,11 +308,9 @@ Trace readTrace(const fs::path& file)
     Trace trace;
     std::map<long long, std::string> open;    // descriptor open for writing: path
     std::map<std::string, long long> closed;  // path: line where it was last closed after writing
-    std::ifstream in(file);
-    std::string line;
-    for (long long number = 0; std::getline(in, line); ++number) {
+    for (const TracedCall& traced : readCalls(file)) {
         std::smatch match;
-        if (!std::regex_search(line, match, call) || std::stoll(match[3]) < 0)
+        if (!std::regex_search(traced.text, match, call) || std::stoll(match[3]) < 0)
             continue;
         const std::string name = match[1], arguments = match[2];
         std::vector<std::string> paths;
@@ -292,19 +322,19 @@ Trace readTrace(const fs::path& file)
             open[std::stoll(match[3])] = paths[0];
             closed.erase(paths[0]);
         } else if (name == "close" && open.contains(std::stoll(arguments))) {
-            closed[open[std::stoll(arguments)]] = number;
+            closed[open[std::stoll(arguments)]] = traced.end;
             open.erase(std::stoll(arguments));
         } else if (name == "syncfs") {
-            trace.lastSync = number;
+            trace.lastSync = traced.start;
         } else if (name.starts_with("mkdir")) {
-            trace.lastChange = number;
+            trace.lastChange = traced.end;
         } else if (name.starts_with("rename") && paths.size() == 2) {
             ++trace.renames;
             if (!closed.contains(paths[0]) || trace.lastSync < closed[paths[0]])
                 trace.renamedTooEarly.push_back(paths[1]);
-            trace.lastChange = number;
+            trace.lastChange = traced.end;
         } else if (name == "write" && trace.done < 0 && arguments.starts_with("1, \"done\\t")) {
-            trace.done = number;
+            trace.done = traced.start;
         }
     }
     return trace;

@@ -1,11 +1,14 @@
 #include "importer/ChunkMover.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <system_error>
 
+#include "importer/CachedPages.h"
 #include "importer/WriteBehind.h"
 
 namespace korv {
@@ -28,16 +31,21 @@ bool kernelRefuses(int error)
 long long ChunkMover::move(long long limit)
 {
     const long long start = offset_;
+    // The whole source is noted before its first read: the kernel's
+    // read-ahead for a chunk reaches far into the ones after it.
+    if (writeBehind_ && !cachedBefore_) {
+        struct stat status {};
+        cachedBefore_.emplace(source_, fstat(source_, &status) == 0 ? static_cast<long long>(status.st_size) : 0);
+    }
     while (offset_ - start < limit) {
         long long moved = moveOnce(limit - (offset_ - start));
         if (moved == 0)
             break;
         offset_ += moved;
     }
-    if (offset_ > start) {
-        posix_fadvise(source_, start, offset_ - start, POSIX_FADV_DONTNEED);
-        if (writeBehind_)
-            writeBehind_->add(destination_, start, offset_ - start);
+    if (offset_ > start && writeBehind_) {
+        cachedBefore_->dropTheOthers(start, offset_ - start);
+        writeBehind_->add(destination_, start, offset_ - start);
     }
     return offset_ - start;
 }

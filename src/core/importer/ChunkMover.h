@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <vector>
+
+#include "importer/CachedPages.h"
 
 namespace korv {
 
@@ -8,9 +11,10 @@ class WriteBehind;
 
 // Moves the bytes of one open file into another at the same offsets, a
 // chunk at a time: in the kernel (copy_file_range) where it can, through a
-// small buffer (pread/pwrite) where the kernel refuses. The source's pages
-// are dropped from the page cache as they are read, the destination's are
-// handed to the write-behind, when there is one.
+// small buffer (pread/pwrite) where the kernel refuses. With a write-behind
+// (a large copy), the destination's pages are handed to it and the source's
+// pages the copy brought into the page cache are dropped, the ones cached
+// before kept; a small copy drops nothing.
 class ChunkMover {
 public:
     ChunkMover(int source, int destination, WriteBehind* writeBehind)
@@ -33,6 +37,7 @@ private:
     long long offset_ = 0;
     bool inKernel_ = true;
     std::vector<char> buffer_;
+    std::optional<CachedPages> cachedBefore_;  // the source's, noted before its first chunk
 };
 
 }  // namespace korv

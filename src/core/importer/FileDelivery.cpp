@@ -32,14 +32,6 @@ void forFile(const std::string& name, Step step)
     }
 }
 
-// A copy on the disk need not stay in the page cache.
-void dropCached(const fs::path& file)
-{
-    const FileDescriptor descriptor(open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (descriptor.valid())
-        posix_fadvise(descriptor.get(), 0, 0, POSIX_FADV_DONTNEED);
-}
-
 FileDescriptor openFolder(const fs::path& folder)
 {
     FileDescriptor descriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -60,30 +52,36 @@ FileDelivery::FileDelivery(fs::path sideFolder) : sideFolder_(std::move(sideFold
 
 FileDelivery::~FileDelivery()
 {
+    if (delivering_.valid())
+        delivering_.wait();
     std::error_code ignored;
     fs::remove_all(sideFolder_, ignored);
 }
 
 // Side files are named by a counter, so two waiting copies never share a name.
-fs::path FileDelivery::sideFile() const { return sideFolder_ / std::to_string(nextSide_); }
+fs::path FileDelivery::sideFile() const { return sideFile(0); }
+
+fs::path FileDelivery::sideFile(std::size_t ahead) const { return sideFolder_ / std::to_string(nextSide_ + ahead); }
 
 void FileDelivery::add(CopiedFile file, long long size)
 {
     ++nextSide_;
     forFile(file.name, [&] { file.file.close(); });
-    const bool cached = size < writtenBehindFrom;
-    waiting_.push_back({std::move(file.side), std::move(file.destination), std::move(file.name), cached});
+    waiting_.push_back({std::move(file.side), std::move(file.destination), std::move(file.name)});
     waitingBytes_ += size;
-    if (cached)
+    if (size < writtenBehindFrom)
         unwrittenBytes_ += size;
     if (waitingBytes_ >= groupBytes || unwrittenBytes_ >= groupUnwrittenBytes)
-        deliver();
+        startDelivery();
 }
 
 void FileDelivery::finish()
 {
+    awaitDelivery();
+    waitingBytes_ = 0;
+    unwrittenBytes_ = 0;
     if (!waiting_.empty())
-        deliver();
+        deliver(waiting_);
     if (!lastDelivered_.empty())
         syncFileSystem(lastDelivered_);
 }
@@ -91,23 +89,58 @@ void FileDelivery::finish()
 void FileDelivery::salvage() noexcept
 {
     try {
+        awaitDelivery();
+    } catch (const std::exception&) {
+    }
+    try {
         finish();
     } catch (const std::exception&) {
     }
 }
 
-// Once the sync is over, the data of every waiting copy is on the disk. A
-// copy that cannot go in place leaves the group; the rest still can.
-void FileDelivery::deliver()
+// The group's sync and renames take a thread of their own, so the next
+// group is copied meanwhile. One group at a time: the one before must be in
+// place first.
+void FileDelivery::startDelivery()
 {
-    syncFileSystem(waiting_.back().name);
+    awaitDelivery();
+    inFlight_ = std::move(waiting_);
+    waiting_.clear();
     waitingBytes_ = 0;
     unwrittenBytes_ = 0;
-    while (!waiting_.empty()) {
-        const Waiting waiting = std::move(waiting_.front());
-        waiting_.pop_front();
-        if (waiting.cached)
-            dropCached(waiting.side);
+    try {
+        delivering_ = std::async(std::launch::async, [this] { deliver(inFlight_); });
+    } catch (...) {
+        waiting_ = std::move(inFlight_);
+        inFlight_.clear();
+        throw;
+    }
+}
+
+// Throws what the delivery under way threw; the copies it had not put in
+// place then wait again, before the newer ones.
+void FileDelivery::awaitDelivery()
+{
+    if (!delivering_.valid())
+        return;
+    try {
+        delivering_.get();
+    } catch (...) {
+        waiting_.insert(waiting_.begin(), std::make_move_iterator(inFlight_.begin()),
+                        std::make_move_iterator(inFlight_.end()));
+        inFlight_.clear();
+        throw;
+    }
+}
+
+// Once the sync is over, the data of every copy of the group is on the
+// disk. A copy that cannot go in place leaves the group; the rest still can.
+void FileDelivery::deliver(std::deque<Waiting>& group)
+{
+    syncFileSystem(group.back().name);
+    while (!group.empty()) {
+        const Waiting waiting = std::move(group.front());
+        group.pop_front();
         forFile(waiting.name, [&] { fs::rename(waiting.side, waiting.destination); });
         lastDelivered_ = waiting.name;
     }

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <string>
 
 #include "importer/FileCopy.h"
@@ -14,7 +15,9 @@ namespace korv {
 // (the renames, the folders created for them) is on the disk when it
 // finishes. Copies go in place in groups, each after one sync of the file
 // system that holds them: one journal commit and one flush of the device's
-// cache for the group instead of one per file.
+// cache for the group instead of one per file. A full group goes in place
+// on a thread of its own while the next one fills; what it could not do is
+// thrown from the next add() or finish().
 // The side files live in a side folder of their own, inside the folder that
 // receives the files but never delivered into, so no side file can have the
 // name of a delivered file. The side folder is emptied when a delivery
@@ -26,14 +29,17 @@ public:
     FileDelivery(const FileDelivery&) = delete;
     FileDelivery& operator=(const FileDelivery&) = delete;
 
-    // Where the next copy writes its content.
+    // Where the next copy writes its content; where the copy taken ahead
+    // copies after the next one writes it, for copies made in advance.
     std::filesystem::path sideFile() const;
-    // Takes a complete copy of size bytes and closes it; puts the group in
-    // place once it holds enough. Throws Importer::Failure naming a file that
-    // could not be put in place.
+    std::filesystem::path sideFile(std::size_t ahead) const;
+    // Takes a complete copy of size bytes and closes it; starts putting the
+    // group in place once it holds enough. Throws Importer::Failure naming a
+    // file that could not be closed, or one of an earlier group that could
+    // not be put in place.
     void add(CopiedFile file, long long size);
-    // Puts every copy taken in place and syncs what that changed; throws as
-    // add() does.
+    // Puts every copy taken in place and syncs what that changed; throws
+    // Importer::Failure naming a file that could not be put in place.
     void finish();
     // After a failure: puts in place what it can and syncs, errors ignored.
     void salvage() noexcept;
@@ -43,16 +49,19 @@ private:
         std::filesystem::path side;
         std::filesystem::path destination;
         std::string name;
-        bool cached;  // not written behind: its pages are still in the page cache
     };
-    void deliver();
+    void startDelivery();
+    void awaitDelivery();
+    void deliver(std::deque<Waiting>& group);
     void syncFileSystem(const std::string& name);
 
     std::filesystem::path sideFolder_;
     FileDescriptor folder_;  // the side folder: a handle on its file system
     std::deque<Waiting> waiting_;
+    std::deque<Waiting> inFlight_;  // the group the delivery thread puts in place
+    std::future<void> delivering_;  // that thread's work, while under way
     long long waitingBytes_ = 0;
-    long long unwrittenBytes_ = 0;  // of the small copies among them
+    long long unwrittenBytes_ = 0;  // of the small copies among them, which stay in the page cache
     std::string lastDelivered_;     // empty until a copy went in place
     std::size_t nextSide_ = 0;
 };

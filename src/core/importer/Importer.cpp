@@ -4,6 +4,7 @@
 
 #include "gamedata/GameFilesLock.h"
 #include "gamedata/Places.h"
+#include "importer/CopyAhead.h"
 #include "importer/FileCopy.h"
 #include "importer/FileDelivery.h"
 #include "importer/ImportPlan.h"
@@ -83,6 +84,78 @@ std::vector<CopyItem> notInPlace(std::vector<CopyItem> items)
     return items;
 }
 
+// A copy of fewer bytes than this is made ahead of the run, on the workers.
+bool madeAhead(const CopyItem& item) { return item.size < writtenBehindFrom; }
+
+// Copies made ahead at most: enough to keep the workers busy while the
+// delivery puts a group in place.
+constexpr std::size_t aheadLimit = 1024;
+
+// The copies of a run in plan order: the small ones made ahead, the others
+// here, as they are asked for.
+class CopyRun {
+public:
+    CopyRun(const std::vector<CopyItem>& items, FileDelivery& delivery, WriteBehind& writeBehind,
+            std::function<bool()> cancelled)
+        : items_(items),
+          delivery_(delivery),
+          writeBehind_(writeBehind),
+          cancelled_(cancelled),
+          ahead_(std::move(cancelled))
+    {
+    }
+
+    // The complete copy of the index-th item; progress gets what it copied.
+    CopiedFile copy(std::size_t index, const std::function<void(long long)>& progress)
+    {
+        const CopyItem& item = items_[index];
+        if (!madeAhead(item))
+            return copyFile(item, delivery_.sideFile(), progress, cancelled_, writeBehind_);
+        startAhead(index);
+        CopyAhead::Copy copy = ahead_.take(index);
+        if (copy.bytes > 0)
+            progress(copy.bytes);
+        return std::move(copy.file);
+    }
+    void stop() { ahead_.stop(); }
+
+private:
+    // Starts the small copies that follow index without a large one between,
+    // up to the limit, each with the side file it will have when delivered.
+    void startAhead(std::size_t index)
+    {
+        const std::size_t end = std::min(items_.size(), index + aheadLimit);
+        for (started_ = std::max(started_, index); started_ < end && madeAhead(items_[started_]); ++started_)
+            ahead_.start(started_, items_[started_], delivery_.sideFile(started_ - index));
+    }
+
+    const std::vector<CopyItem>& items_;
+    FileDelivery& delivery_;
+    WriteBehind& writeBehind_;
+    std::function<bool()> cancelled_;
+    CopyAhead ahead_;
+    std::size_t started_ = 0;  // copies from here on have not been started
+};
+
+// Makes each destination's folder, asking the file system only when the
+// folder changes: the plan lists a folder's files one after another.
+class DestinationFolders {
+public:
+    void make(const std::string& destination)
+    {
+        const std::string_view folder = std::string_view(destination).substr(0, destination.rfind('/'));
+        if (folder == made_)
+            return;
+        fs::create_directories(fs::path(folder));
+        made_ = folder;
+    }
+
+private:
+    std::string made_;
+};
+
+std::string fileName(const std::string& location) { return location.substr(location.rfind('/') + 1); }
+
 long long totalSize(const std::vector<CopyItem>& items)
 {
     long long total = 0;
@@ -139,22 +212,27 @@ void Importer::copyAll(const std::vector<CopyItem>& items, long long total)
     // pages it still holds are clean and can go.
     WriteBehind writeBehind;
     FileDelivery delivery(Places::gameData() / ".importing");
+    // Its workers end before the delivery removes the side folder.
+    CopyRun run(items, delivery, writeBehind, [this] { return cancelled(); });
+    DestinationFolders folders;
     try {
-        for (const CopyItem& item : items) {
+        for (std::size_t index = 0; index < items.size(); ++index) {
             if (cancelled())
                 throw Failure(ImportTexts::cancelled());
-            fs::create_directories(fs::path(item.destination).parent_path());
-            const std::string name = fs::path(item.source).filename().string();
+            const CopyItem& item = items[index];
+            folders.make(item.destination);
+            const std::string name = fileName(item.source);
             auto progress = [&](long long chunk) {
                 copied += chunk;
                 report_(static_cast<double>(copied) / static_cast<double>(std::max(total, 1LL)), name);
             };
-            auto stopped = [this] { return cancelled(); };
-            delivery.add(copyFile(item, delivery.sideFile(), progress, stopped, writeBehind), item.size);
+            delivery.add(run.copy(index, progress), item.size);
         }
         delivery.finish();
     } catch (...) {
-        // What was copied completely is kept.
+        // What was copied completely is kept; the copies made ahead for the
+        // files after the one that failed are not.
+        run.stop();
         delivery.salvage();
         throw;
     }

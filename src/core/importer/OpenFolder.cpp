@@ -102,7 +102,7 @@ std::optional<struct stat> OpenFolder::ownStatus() const
 std::optional<struct stat> OpenFolder::statusAt(const char* name, int flags) const
 {
     struct stat properties {};
-    if (::fstatat(fd_.get(), name, &properties, flags) != 0)
+    if (!valid() || ::fstatat(fd_.get(), name, &properties, flags) != 0)
         return std::nullopt;
     return properties;
 }

@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "ImportSupport.h"
 #include "TestSupport.h"
@@ -150,6 +153,55 @@ TEST(FileCopy, CarriesNoAttributesOver)
     umask(mask);
     EXPECT_EQ(fs::status(dir / "GAME.INI").permissions(), static_cast<fs::perms>(0644));
     EXPECT_GT(fs::last_write_time(dir / "GAME.INI"), fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+// Which of the file's pages the page cache holds.
+std::vector<bool> cachedPages(const fs::path& file)
+{
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const auto size = static_cast<size_t>(sizeOf(file));
+    void* mapped = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    std::vector<unsigned char> pages((size + 4095) / 4096);
+    const bool read = mapped != MAP_FAILED && mincore(mapped, size, pages.data()) == 0;
+    munmap(mapped, size);
+    close(fd);
+    EXPECT_TRUE(read) << file;
+    std::vector<bool> cached;
+    for (unsigned char page : pages)
+        cached.push_back((page & 1) != 0);
+    return cached;
+}
+
+// Writes the file out and drops it from the page cache, then reads the
+// first cachedBytes back in, as the user's own work would have.
+void cacheOnly(const fs::path& file, long long cachedBytes)
+{
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    fdatasync(fd);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);  // no read-ahead past those bytes
+    std::vector<char> buffer(static_cast<size_t>(cachedBytes));
+    EXPECT_EQ(pread(fd, buffer.data(), buffer.size(), 0), cachedBytes);
+    close(fd);
+}
+
+TEST(FileCopy, ALargeCopyDropsOnlyTheSourcePagesItReadIn)
+{
+    const long long size = 2 * chunk + (4 << 20);  // read-ahead runs from one chunk into the next
+    for (const long long cachedBytes : {0LL, size / 2 + 4096, size}) {
+        TempDir dir;
+        test::writeSizedFile(dir / "src/ARCHIVE.MEG", size);
+        cacheOnly(dir / "src/ARCHIVE.MEG", 0);
+        const auto dropped = cachedPages(dir / "src/ARCHIVE.MEG");
+        if (std::find(dropped.begin(), dropped.end(), true) != dropped.end())
+            GTEST_SKIP() << "the temporary folder's file system keeps its files in memory";
+        cacheOnly(dir / "src/ARCHIVE.MEG", cachedBytes);
+        const auto before = cachedPages(dir / "src/ARCHIVE.MEG");
+        ASSERT_EQ(std::count(before.begin(), before.end(), true), cachedBytes / 4096) << cachedBytes;
+        copyRecorded(dir / "src/ARCHIVE.MEG", dir / "ARCHIVE.MEG");
+        EXPECT_EQ(cachedPages(dir / "src/ARCHIVE.MEG"), before) << cachedBytes;
+        EXPECT_EQ(test::readFile(dir / "ARCHIVE.MEG"), test::readFile(dir / "src/ARCHIVE.MEG"));
+    }
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
 // The window's flow runs the import on a worker thread and cancels it from
-// the main thread; run under ThreadSanitizer with the "threads" label.
+// the main thread, and the import copies runs of small files on workers of
+// its own; run under ThreadSanitizer with the "threads" label.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <algorithm>
 #include <future>
+#include <set>
 #include <thread>
 
 #include "ImportSupport.h"
 #include "TestSupport.h"
+#include "importer/FileDelivery.h"
+#include "importer/ImportPlan.h"
 #include "importer/Importer.h"
 
 namespace korv {
@@ -94,6 +101,183 @@ TEST(ImporterThreads, ASecondImportWhileOneCopiesIsRefused)
     EXPECT_EQ(first.importer().done(), std::vector<std::string>{"Emberis"});
     EXPECT_EQ(test::readFile(setup.dir / "parent/Game/Data/MEGAFILES.XML"),
               test::readFile(setup.copy / "Data/MEGAFILES.XML"));
+}
+
+// A collection with a long run of small classic files, each of its own content.
+struct SmallFilesSetup {
+    SmallFilesSetup()
+    {
+        test::makeCollection(copy, {.titles = {"EM"}});
+        for (int i = 0; i < fileCount; ++i)
+            test::writeSizedFile(classic / ("MAP" + std::to_string(i) + ".INI"), 1 + i * 97 % 5000,
+                                 static_cast<char>('a' + i % 26));
+    }
+    // The file names in plan order, as the import reports them.
+    std::vector<std::string> plannedNames() const
+    {
+        std::vector<std::string> names;
+        for (const CopyItem& item : planImport(copy / "Data", data, {}).items)
+            names.push_back(fs::path(item.source).filename().string());
+        return names;
+    }
+    std::set<std::string> filesBelowData() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(data))
+            if (entry.is_regular_file())
+                names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    static constexpr int fileCount = 400;
+    test::TempDir dir;
+    test::GameParentSetting setting{dir / "parent"};
+    fs::path copy = dir / "copy";
+    fs::path classic = copy / "Data/KORRATHDATA/EMBERIS/CD1";
+    fs::path data = dir / "parent/Game/Data";
+};
+
+struct RunOutcome {
+    std::vector<std::string> names;  // of the reports, in order
+    std::vector<double> fractions;
+    std::string failure;
+};
+
+// Runs an import; onReport is called with every report's name.
+RunOutcome runImport(const fs::path& copy, const std::function<void(Importer&, const std::string&)>& onReport = {})
+{
+    RunOutcome outcome;
+    Importer* running = nullptr;
+    Importer importer([&](std::optional<double> fraction, const std::string& name) {
+        outcome.names.push_back(name);
+        outcome.fractions.push_back(fraction.value_or(-1));
+        if (onReport)
+            onReport(*running, name);
+    });
+    running = &importer;
+    try {
+        importer.run({copy});
+    } catch (const Importer::Failure& failure) {
+        outcome.failure = failure.text;
+    }
+    return outcome;
+}
+
+TEST(ImporterThreads, SmallFilesAreReportedInPlanOrderAndCopiedByteForByte)
+{
+    SmallFilesSetup setup;
+    const std::vector<std::string> planned = setup.plannedNames();
+    RunOutcome outcome = runImport(setup.copy);
+    ASSERT_EQ(outcome.failure, "");
+    EXPECT_EQ(outcome.names, planned);
+    EXPECT_TRUE(std::is_sorted(outcome.fractions.begin(), outcome.fractions.end()));
+    EXPECT_EQ(outcome.fractions.back(), 1.0);
+    for (int i = 0; i < SmallFilesSetup::fileCount; i += 37) {
+        const std::string name = "KORRATHDATA/EMBERIS/CD1/MAP" + std::to_string(i) + ".INI";
+        EXPECT_EQ(test::readFile(setup.data / name), test::readFile(setup.copy / "Data" / name)) << name;
+    }
+    EXPECT_EQ(test::snapshot(setup.data).size(), test::snapshot(setup.copy / "Data").size());
+    EXPECT_FALSE(fs::exists(setup.data / ".importing"));
+}
+
+// What was reported is in place, nothing after it is, and no side file is left.
+void expectKeptUpTo(const SmallFilesSetup& setup, const std::vector<std::string>& kept)
+{
+    EXPECT_EQ(setup.filesBelowData(), std::set<std::string>(kept.begin(), kept.end()));
+    EXPECT_FALSE(fs::exists(setup.data / ".importing")) << "no side file is left";
+}
+
+TEST(ImporterThreads, CancellingInARunOfSmallFilesKeepsWhatWasReported)
+{
+    for (const std::size_t at : {12u, 100u, 300u}) {
+        SmallFilesSetup setup;
+        const std::vector<std::string> planned = setup.plannedNames();
+        RunOutcome outcome =
+            runImport(setup.copy, [&, reports = std::size_t{0}](Importer& importer, const std::string&) mutable {
+                if (++reports == at)
+                    importer.cancel();
+            });
+        EXPECT_EQ(outcome.failure, "The import was cancelled. What was copied is kept; add the game again to finish.");
+        EXPECT_EQ(outcome.names, std::vector<std::string>(planned.begin(), planned.begin() + at))
+            << "no report after the cancellation";
+        expectKeptUpTo(setup, outcome.names);
+    }
+}
+
+// The shared files start the run of small files: a FIFO among them ends
+// the import after the files before it, none of the files after it in.
+TEST(ImporterThreads, AFileThatIsNotRegularEndsARunOfSmallFilesAfterThoseBeforeIt)
+{
+    SmallFilesSetup setup;
+    fs::remove(setup.copy / "Data/MUSIC.MEG");
+    ASSERT_EQ(mkfifo((setup.copy / "Data/MUSIC.MEG").c_str(), 0644), 0);
+    const std::vector<std::string> planned = setup.plannedNames();
+    RunOutcome outcome = runImport(setup.copy);
+    EXPECT_EQ(outcome.failure, "MUSIC.MEG could not be copied.");
+    EXPECT_EQ(outcome.names,
+              std::vector<std::string>(planned.begin(), std::find(planned.begin(), planned.end(), "MUSIC.MEG")));
+    expectKeptUpTo(setup, outcome.names);
+}
+
+// Copies handed to a delivery as if each were this large: two fill a group,
+// which then goes in place on the delivery's thread while the next fills.
+constexpr long long halfAGroup = 300LL << 20;
+
+struct DeliverySetup {
+    // Hands the delivery a complete copy whose content is its name.
+    void add(const std::string& name)
+    {
+        const fs::path side = delivery.sideFile();
+        test::writeFile(side, name);
+        delivery.add({FileDescriptor(open(side.c_str(), O_RDONLY | O_CLOEXEC)), side, dir / "Data" / name, name},
+                     halfAGroup);
+    }
+    std::set<std::string> delivered() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir / "Data"))
+            if (entry.is_regular_file() && test::readFile(entry.path()) == entry.path().filename().string())
+                names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    test::TempDir dir;
+    FileDelivery delivery{dir / "Data/.side"};
+};
+
+TEST(ImporterThreads, FullGroupsGoInPlaceWhileTheNextFills)
+{
+    DeliverySetup setup;
+    const std::vector<std::string> names{"A.MEG", "B.MEG", "C.MEG", "D.MEG", "E.MEG"};
+    for (const std::string& name : names)
+        setup.add(name);
+    setup.delivery.finish();
+    EXPECT_EQ(setup.delivered(), std::set<std::string>(names.begin(), names.end()));
+}
+
+// The failure is told when the next group is handed over (or at the end);
+// every other copy handed over is kept.
+TEST(ImporterThreads, ACopyTheDeliveryThreadCannotPutInPlaceIsToldAndTheRestKept)
+{
+    DeliverySetup setup;
+    test::writeFile(setup.dir / "Data/B.MEG/INSIDE.TXT", "in the way");
+    std::set<std::string> handedOver;
+    std::string failure;
+    try {
+        for (const char* name : {"A.MEG", "B.MEG", "C.MEG", "D.MEG", "E.MEG", "F.MEG"}) {
+            handedOver.insert(name);
+            setup.add(name);
+        }
+        setup.delivery.finish();
+    } catch (const Importer::Failure& error) {
+        failure = error.text;
+        setup.delivery.salvage();
+    }
+    EXPECT_EQ(failure, "B.MEG could not be copied: Is a directory");
+    EXPECT_EQ(handedOver.size(), 4u) << "told when the next group was handed over";
+    handedOver.erase("B.MEG");
+    EXPECT_EQ(setup.delivered(), handedOver);
+    EXPECT_EQ(test::readFile(setup.dir / "Data/B.MEG/INSIDE.TXT"), "in the way");
 }
 
 }  // namespace
