@@ -2,14 +2,14 @@
 // copies the files of a fixture depot (FAKE_DEPOT) that the file list selects
 // into -dir, prints a real QR code, the sign-in, progress and the total, and
 // writes a sign-in record as the tool does. FAKE_DEPOT_MODE chooses the run:
-// "success" (the default), "notowned", "fail", "hang" (signs in, then waits
-// until terminated), "stubborn" (as "hang", but it and a helper process it
-// starts ignore SIGTERM), "chunked" (success, written in odd-sized pieces with
-// CR LF line ends and an invalid UTF-8 byte) or "stepwise" (success, waiting
-// for SIGUSR1 after each code and after the first progress line, so that a
-// test can look at each step). FAKE_DEPOT_RECORD, when set,
-// names a file that receives the process id, the working folder and the
-// arguments.
+// "success" (the default), "notowned", "fail", "connecting" (waits until
+// terminated before any code), "hang" (signs in, then waits until
+// terminated), "stubborn" (as "hang", but it and a helper process it starts
+// ignore SIGTERM), "chunked" (success, written in odd-sized pieces with CR LF
+// line ends and an invalid UTF-8 byte) or "stepwise" (success, waiting for
+// SIGUSR1 after each code and after the first progress line, so that a test
+// can look at each step). FAKE_DEPOT_RECORD, when set, names a file that
+// receives the process id, the working folder and the arguments.
 #include <signal.h>
 #include <unistd.h>
 #include <algorithm>
@@ -239,6 +239,11 @@ int main(int argc, char** argv)
     Output out(mode == "chunked");
     const Pauses pauses(mode == "stepwise");
     out.line("Connecting to Steam3...");
+    if (mode == "connecting") {
+        out.flush();
+        for (;;)
+            pause();
+    }
     out.line("Use the Steam Mobile App to sign in with this QR code:");
     printCode(out, "https://s.team/q/1/5830271946180537");
     out.line("");

@@ -44,22 +44,29 @@ Popup {
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        // Never shorter than a step shown before while the sheet is open:
-        // the sheet does not shrink and jump between steps.
+        // One size across the steps: as tall as the tallest, the scan step
+        // with its code at full size, measured from a copy never shown.
+        // A shorter step keeps to the top, the buttons to the bottom.
         Item {
-            property real tallest: 0
-            implicitHeight: tallest
+            implicitHeight: Math.max(scanStep.implicitHeight, stepContent.implicitHeight)
             Layout.fillWidth: true
             Layout.fillHeight: true
-            onVisibleChanged: if (!visible) tallest = 0
 
+            SteamStepContent {
+                id: scanStep
+                visible: false
+                anchors.left: parent.left
+                anchors.right: parent.right
+                step: AppModel.Scan
+                reservesCode: true
+            }
             // At its own height, or shorter where the window is: its code shrinks.
             SteamStepContent {
+                id: stepContent
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
                 height: Math.min(implicitHeight, parent.height)
-                onImplicitHeightChanged: parent.tallest = Math.max(parent.tallest, implicitHeight)
                 step: sheet.model.steamStep
                 code: sheet.model.steamQR // qmllint disable
                 progress: sheet.model.steamProgress

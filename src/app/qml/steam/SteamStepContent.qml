@@ -17,6 +17,10 @@ ColumnLayout {
     property string error: ""
     property string gameFolder: ""
     property real expectedBytes: 0
+    // Lays the scan step out as if its code had come: the sheet measures
+    // its height with it.
+    property bool reservesCode: false
+    readonly property bool codeShown: step === AppModel.Scan && (qrCode.hasImage || reservesCode)
 
     spacing: Theme.sheetSpacing
 
@@ -86,7 +90,7 @@ ColumnLayout {
     }
     // Read out when the code comes: there is one to scan now.
     Item {
-        visible: qrCode.visible
+        visible: content.codeShown
         implicitWidth: 1
         implicitHeight: 1
         Accessible.role: Accessible.AlertMessage
@@ -94,7 +98,7 @@ ColumnLayout {
     }
     // Square, and smaller where the window is too short for its size.
     Item {
-        visible: content.step === AppModel.Scan && qrCode.hasImage
+        visible: content.codeShown
         Layout.fillWidth: true
         Layout.fillHeight: true
         Layout.preferredHeight: Theme.qrCodeSize

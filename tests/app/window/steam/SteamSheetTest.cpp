@@ -84,6 +84,21 @@ void click(const WindowRig& rig, const QString& text)
 
 bool sheetShown(const WindowRig& rig) { return rig.findByName("Sign in with Steam") != nullptr; }
 
+// The sheet's own item, around its content and padding.
+QQuickItem* sheetItem(const WindowRig& rig)
+{
+    QQuickItem* content = itemNamed(rig.window()->contentItem(), QStringLiteral("steamSheetContent"));
+    return content ? content->parentItem() : nullptr;
+}
+
+// The sheet's size as drawn: the grab lays the window out first.
+QSizeF drawnSize(const WindowRig& rig)
+{
+    rig.window()->grabWindow();
+    QQuickItem* sheet = sheetItem(rig);
+    return sheet ? sheet->size() : QSizeF();
+}
+
 // The part of the window where the sign-in code is drawn, as grey pixels.
 QImage codeOnScreen(const WindowRig& rig)
 {
@@ -128,6 +143,7 @@ private slots:
     void onlyStopChangesARunningDownload();
     void returnDoesNothingWhileTheSheetIsClosed();
     void theIdleTextFollowsAMovedFolder();
+    void keepsOneSizeAcrossItsSteps();
 
 private:
     // After the model's first refresh, opens the window with the sheet
@@ -281,6 +297,51 @@ void SteamSheetTest::theIdleTextFollowsAMovedFolder()
     rig.model->openSteam();
     QVERIFY(rig.findByName(details(elsewhere / "Game")));
     QVERIFY(!rig.findByName(details(before)));
+}
+
+// From the moment it opens the sheet neither grows nor shrinks, whichever
+// step it shows.
+void SteamSheetTest::keepsOneSizeAcrossItsSteps()
+{
+    downloader_.setMode("connecting");
+    WindowRig rig;
+    QVERIFY(openSheet(rig));
+    AppModel& model = *rig.model;
+    const QSizeF idle = drawnSize(rig);
+    QVERIFY(!idle.isEmpty());
+    QQuickItem* sheet = sheetItem(rig);
+    QSignalSpy grown(sheet, &QQuickItem::heightChanged);
+    QSignalSpy widened(sheet, &QQuickItem::widthChanged);
+
+    click(rig, "Sign In");
+    QCOMPARE(model.steamStep(), Step::Connecting);
+    QVERIFY(rig.findByName("Connecting to Steam…"));
+    QCOMPARE(drawnSize(rig), idle);
+    click(rig, "Stop");
+    QTRY_COMPARE_WITH_TIMEOUT(model.steamStep(), Step::Failed, 20000);
+    QVERIFY(rig.findByName(stopped));
+    QCOMPARE(drawnSize(rig), idle);
+
+    downloader_.setMode("stepwise");
+    click(rig, "Try Again");
+    QTRY_COMPARE_WITH_TIMEOUT(model.steamStep(), Step::Scan, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.findByName("QR code"), 20000);
+    QCOMPARE(drawnSize(rig), idle);
+    QCOMPARE(rig.findByName("QR code")->size(), QSizeF(240, 240));  // at its full size in that room
+    QSignalSpy codes(&model, &AppModel::steamQRChanged);
+    QVERIFY(downloader_.goOn());
+    QVERIFY(codes.wait(20000));
+    QVERIFY(downloader_.goOn());
+    QTRY_VERIFY_WITH_TIMEOUT(!model.steamFile().isEmpty(), 20000);
+    QCOMPARE(model.steamStep(), Step::Downloading);
+    QCOMPARE(drawnSize(rig), idle);
+    QVERIFY(downloader_.goOn());
+    QTRY_COMPARE_WITH_TIMEOUT(model.steamStep(), Step::Done, 20000);
+    QVERIFY(rig.findByName("Download finished."));
+    QCOMPARE(drawnSize(rig), idle);
+    // Nor for a moment between the steps.
+    QCOMPARE(grown.count(), 0);
+    QCOMPARE(widened.count(), 0);
 }
 
 KORV_WINDOW_TEST_MAIN(SteamSheetTest)
