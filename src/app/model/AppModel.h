@@ -100,6 +100,8 @@ public:
         FreeSpaceProbe steamFreeSpace;
         // none: this user's usual places.
         CopySearch findCopies;
+        // The time the estimates of the time left go by; none: the steady clock.
+        std::function<TimeLeft::Clock::time_point()> now;
     };
 
     // Schedules the first refresh; the state stays empty until it is done.
@@ -200,7 +202,7 @@ private:
     QString importDetail(double fraction);
     // How much of total bytes a transfer that is fraction done has done,
     // and the time left once left knows it.
-    static QString detailOf(TimeLeft& left, double fraction, long long total);
+    QString detailOf(TimeLeft& left, double fraction, long long total) const;
     void finishImport(const ImportOutcome& outcome);
 
     std::filesystem::path library(const Title& title) const;

@@ -62,10 +62,10 @@ QString AppModel::importDetail(double fraction)
     return total > 0 ? detailOf(importTimeLeft_, fraction, total) : QString();
 }
 
-QString AppModel::detailOf(TimeLeft& left, double fraction, long long total)
+QString AppModel::detailOf(TimeLeft& left, double fraction, long long total) const
 {
     const auto done = static_cast<long long>(fraction * static_cast<double>(total));
-    left.update(done, total, TimeLeft::Clock::now());
+    left.update(done, total, services_.now ? services_.now() : TimeLeft::Clock::now());
     const std::string point = QLocale().decimalPoint().toStdString();
     std::string detail = amountOfTotal(done, total, point);
     if (const auto seconds = left.seconds())

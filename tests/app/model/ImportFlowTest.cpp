@@ -2,10 +2,12 @@
 // progress, cancelling, and the banner that ends it.
 #include "ModelRig.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QSet>
 
 #include "ImportSupport.h"
@@ -60,6 +62,7 @@ class ImportFlowTest : public QObject {
 private slots:
     void importsThroughAdd();
     void theCaptionSaysHowMuchOfHowMuch();
+    void theCaptionGainsTheTimeLeft();
     void chooseFilesAsksThenImports();
     void anAnswerThatComesWhileBusyStartsNothing();
     void anAnswerThatComesAfterTheModelDoesNothing();
@@ -134,6 +137,35 @@ void ImportFlowTest::theCaptionSaysHowMuchOfHowMuch()
         else
             QCOMPARE(detail, QString());
     }
+}
+
+// Once the pace has been seen for long enough, the caption says how long
+// the rest takes: here each report comes an hour after the one before.
+void ImportFlowTest::theCaptionGainsTheTimeLeft()
+{
+    TimeLeft::Clock::time_point now = TimeLeft::Clock::now();
+    ModelRig rig;
+    rig.clock = [&now] { return now += std::chrono::hours(1); };
+    QVERIFY(rig.refreshed());
+    TempDir copy;
+    makeCollection(copy.path());
+    writeSizedFile(copy / "Data/KORRATHDATA/EMBERIS/NOTES.TXT", 120'000'000);
+    QStringList details;
+    QObject::connect(rig.model.get(), &AppModel::progressChanged, [&] {
+        if (rig.model->progress())
+            details << rig.model->progressDetail();
+    });
+
+    rig.model->add({fileUrl(copy.path())});
+    QVERIFY(rig.waitForMessage());
+
+    QVERIFY2(details.size() >= 3, qPrintable(details.join(" | ")));
+    QVERIFY2(!details.front().contains(" · "), qPrintable(details.front()));  // one report: no pace yet
+    static const QRegularExpression estimate(
+        QStringLiteral("^[0-9.]+ of [0-9.]+ GB · about [0-9]+ (min|h|h [0-9]+ min) left$"));
+    QVERIFY2(std::any_of(details.begin(), details.end(),
+                         [](const QString& detail) { return estimate.match(detail).hasMatch(); }),
+             qPrintable(details.join(" | ")));
 }
 
 void ImportFlowTest::chooseFilesAsksThenImports()

@@ -86,7 +86,8 @@ ModelRig::ModelRig(FreeSpaceProbe freeSpace, AppModel::CopySearch findCopies)
                                                           .activation = activation,
                                                           .background = background,
                                                           .steamFreeSpace = std::move(freeSpace),
-                                                          .findCopies = std::move(findCopies)});
+                                                          .findCopies = std::move(findCopies),
+                                                          .now = [this] { return clock(); }});
 }
 
 ModelRig::~ModelRig()

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -107,6 +108,8 @@ public:
     std::shared_ptr<FakeActivation> activation = std::make_shared<FakeActivation>();
     std::shared_ptr<FakeSettings> settings = std::make_shared<FakeSettings>();
     std::shared_ptr<Background> background = std::make_shared<Background>();
+    // The time the model's estimates of the time left read.
+    std::function<TimeLeft::Clock::time_point()> clock = [] { return TimeLeft::Clock::now(); };
     std::unique_ptr<AppModel> model;
 };
 
