@@ -4,7 +4,7 @@
 //   korv_find_copies HOME [DRIVES_FOLDER...]
 #include <iostream>
 
-#include "finder/CopyFinder.h"
+#include "core/finder/CopyFinder.h"
 
 int main(int argc, char** argv)
 {

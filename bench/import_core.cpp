@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/ImportCommand.h"
+#include "core/cli/ImportCommand.h"
 
 int main(int argc, char** argv)
 {

@@ -4,8 +4,8 @@
 // goes in the support folder that HOME and XDG_DATA_HOME give.
 #include <cstdio>
 
-#include "gamedata/GameFilesLock.h"
-#include "gamedata/GameFolderMove.h"
+#include "core/gamedata/GameFilesLock.h"
+#include "core/gamedata/GameFolderMove.h"
 
 int main(int argc, char** argv)
 {

@@ -11,10 +11,10 @@
 #include <QGuiApplication>
 #include <QTimer>
 
-#include "DesktopServices.h"
 #include "QtSettingsStore.h"
-#include "gamedata/Places.h"
-#include "model/AppModel.h"
+#include "app/DesktopServices.h"
+#include "app/model/AppModel.h"
+#include "core/gamedata/Places.h"
 
 using namespace korv;
 

@@ -23,11 +23,11 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "DesktopServices.h"
-#include "QmlModule.h"
 #include "QtSettingsStore.h"
-#include "gamedata/Places.h"
-#include "model/AppModel.h"
+#include "app/DesktopServices.h"
+#include "app/QmlModule.h"
+#include "app/model/AppModel.h"
+#include "core/gamedata/Places.h"
 
 using namespace korv;
 using Clock = std::chrono::steady_clock;

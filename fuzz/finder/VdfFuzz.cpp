@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "finder/SteamLibraries.h"
-#include "finder/Vdf.h"
+#include "core/finder/SteamLibraries.h"
+#include "core/finder/Vdf.h"
 
 namespace {
 

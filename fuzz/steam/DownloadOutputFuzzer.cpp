@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "steam/DownloadOutput.h"
+#include "core/steam/DownloadOutput.h"
 
 namespace {
 

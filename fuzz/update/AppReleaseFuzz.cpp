@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "update/AppRelease.h"
+#include "core/update/AppRelease.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "update/DownloadAddress.h"
+#include "app/update/DownloadAddress.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

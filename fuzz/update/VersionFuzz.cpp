@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "update/AppRelease.h"
+#include "core/update/AppRelease.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

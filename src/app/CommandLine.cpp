@@ -1,6 +1,6 @@
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
-#include "gamedata/AppInfo.h"
+#include "core/gamedata/AppInfo.h"
 
 namespace korv::CommandLine {
 

@@ -1,8 +1,8 @@
-#include "DeferredSettingsStore.h"
+#include "app/DeferredSettingsStore.h"
 
 #include <cstdio>
 
-#include "FrameworkLibrary.h"
+#include "app/FrameworkLibrary.h"
 
 namespace korv {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <mutex>
 
-#include "gamedata/SettingsStore.h"
+#include "core/gamedata/SettingsStore.h"
 
 namespace korv {
 

@@ -1,10 +1,10 @@
-#include "DesktopServices.h"
+#include "app/DesktopServices.h"
 
 #include "DesktopFileManager.h"
 #include "PortalFolderDialog.h"
 #include "QtFolderDialog.h"
 #include "WindowActivation.h"
-#include "system/Bundle.h"
+#include "core/system/Bundle.h"
 
 namespace korv {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "Background.h"
-#include "model/AppModel.h"
+#include "app/model/AppModel.h"
 
 namespace korv {
 

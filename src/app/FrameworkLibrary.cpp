@@ -1,8 +1,8 @@
-#include "FrameworkLibrary.h"
+#include "app/FrameworkLibrary.h"
 
 #include <dlfcn.h>
 
-#include "system/Bundle.h"
+#include "core/system/Bundle.h"
 
 namespace korv {
 

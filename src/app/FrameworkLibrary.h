@@ -1,6 +1,6 @@
 #pragma once
 
-#include "system/Result.h"
+#include "core/system/Result.h"
 
 namespace korv {
 

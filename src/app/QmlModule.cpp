@@ -1,4 +1,4 @@
-#include "QmlModule.h"
+#include "app/QmlModule.h"
 
 #include <mutex>
 

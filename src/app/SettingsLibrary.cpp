@@ -1,4 +1,4 @@
-#include "SettingsLibrary.h"
+#include "app/SettingsLibrary.h"
 
 #include "QtSettingsStore.h"
 

@@ -1,4 +1,4 @@
-#include "WindowMode.h"
+#include "app/WindowMode.h"
 
 #include <chrono>
 #include <cstdio>
@@ -16,16 +16,16 @@
 
 #include "Background.h"
 #include "DesktopNotifications.h"
-#include "DesktopServices.h"
 #include "LauncherProgress.h"
-#include "QmlModule.h"
 #include "QtSettingsStore.h"
 #include "SingleInstance.h"
-#include "gamedata/GameFolderMove.h"
-#include "gamedata/Places.h"
-#include "model/AppModel.h"
-#include "scene/AppIdentity.h"
-#include "scene/LongWorkReporter.h"
+#include "app/DesktopServices.h"
+#include "app/QmlModule.h"
+#include "app/model/AppModel.h"
+#include "app/scene/AppIdentity.h"
+#include "app/scene/LongWorkReporter.h"
+#include "core/gamedata/GameFolderMove.h"
+#include "core/gamedata/Places.h"
 
 using namespace korv;
 

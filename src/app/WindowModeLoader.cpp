@@ -1,8 +1,8 @@
-#include "WindowModeLoader.h"
+#include "app/WindowModeLoader.h"
 
 #include <cstdio>
 
-#include "FrameworkLibrary.h"
+#include "app/FrameworkLibrary.h"
 
 namespace korv {
 

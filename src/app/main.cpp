@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "DeferredSettingsStore.h"
-#include "WindowModeLoader.h"
-#include "cli/ImportCommand.h"
-#include "gamedata/GameFolderMove.h"
-#include "gamedata/Places.h"
+#include "app/CommandLine.h"
+#include "app/DeferredSettingsStore.h"
+#include "app/WindowModeLoader.h"
+#include "core/cli/ImportCommand.h"
+#include "core/gamedata/GameFolderMove.h"
+#include "core/gamedata/Places.h"
 
 int main(int argc, char** argv)
 {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <system_error>
 
-#include "gamedata/DurableFiles.h"
+#include "core/gamedata/DurableFiles.h"
 
 namespace korv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gamedata/SettingsStore.h"
+#include "core/gamedata/SettingsStore.h"
 
 namespace korv {
 

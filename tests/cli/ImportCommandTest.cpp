@@ -4,7 +4,7 @@
 
 #include "ImportSupport.h"
 #include "TestSupport.h"
-#include "cli/ImportCommand.h"
+#include "core/cli/ImportCommand.h"
 
 namespace korv {
 namespace {

@@ -9,7 +9,7 @@
 #include "ImportRun.h"
 #include "ImportSupport.h"
 #include "TestSupport.h"
-#include "importer/FileCopy.h"
+#include "core/importer/FileCopy.h"
 
 namespace korv {
 namespace {

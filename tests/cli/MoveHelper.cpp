@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "QtSettingsStore.h"
-#include "gamedata/GameFilesLock.h"
-#include "gamedata/GameFolderMove.h"
-#include "gamedata/Places.h"
+#include "core/gamedata/GameFilesLock.h"
+#include "core/gamedata/GameFolderMove.h"
+#include "core/gamedata/Places.h"
 
 int main(int argc, char** argv)
 {

@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "TestSupport.h"
-#include "gamedata/Places.h"
+#include "core/gamedata/Places.h"
 
 namespace korv::test {
 

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "gamedata/GameFiles.h"
+#include "core/gamedata/GameFiles.h"
 
 extern char** environ;
 

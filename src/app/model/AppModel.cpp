@@ -1,9 +1,9 @@
-#include "model/AppModel.h"
+#include "app/model/AppModel.h"
 
 #include "FilePaths.h"
-#include "gamedata/Places.h"
-#include "model/StringLists.h"
-#include "system/Folders.h"
+#include "app/model/StringLists.h"
+#include "core/gamedata/Places.h"
+#include "core/system/Folders.h"
 
 namespace korv {
 

@@ -3,9 +3,9 @@
 
 #include "Background.h"
 #include "FilePaths.h"
-#include "finder/CopyOffer.h"
-#include "gamedata/Places.h"
-#include "model/AppModel.h"
+#include "app/model/AppModel.h"
+#include "core/finder/CopyOffer.h"
+#include "core/gamedata/Places.h"
 
 namespace korv {
 

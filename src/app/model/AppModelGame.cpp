@@ -2,9 +2,9 @@
 #include <system_error>
 
 #include "FileManagerName.h"
-#include "gamedata/Places.h"
-#include "model/AppModel.h"
-#include "system/Folders.h"
+#include "app/model/AppModel.h"
+#include "core/gamedata/Places.h"
+#include "core/system/Folders.h"
 
 namespace korv {
 

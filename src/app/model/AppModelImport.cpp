@@ -4,9 +4,9 @@
 #include <QPointer>
 
 #include "FilePaths.h"
-#include "importer/Importer.h"
-#include "model/AppModel.h"
-#include "text/Format.h"
+#include "app/model/AppModel.h"
+#include "core/importer/Importer.h"
+#include "core/text/Format.h"
 
 namespace korv {
 

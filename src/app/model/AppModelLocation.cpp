@@ -4,10 +4,10 @@
 #include <QPointer>
 
 #include "FilePaths.h"
-#include "gamedata/FolderRemoval.h"
-#include "gamedata/GameFolderMove.h"
-#include "gamedata/Places.h"
-#include "model/AppModel.h"
+#include "app/model/AppModel.h"
+#include "core/gamedata/FolderRemoval.h"
+#include "core/gamedata/GameFolderMove.h"
+#include "core/gamedata/Places.h"
 
 namespace korv {
 

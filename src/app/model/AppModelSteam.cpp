@@ -1,7 +1,7 @@
 // The Steam sheet's side of a download: its steps and the result banner.
 #include <QPointer>
 
-#include "model/AppModel.h"
+#include "app/model/AppModel.h"
 
 namespace korv {
 

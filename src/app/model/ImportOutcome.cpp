@@ -1,11 +1,11 @@
-#include "model/ImportOutcome.h"
+#include "app/model/ImportOutcome.h"
 
 #include <exception>
 
 #include <QStringList>
 
-#include "importer/Importer.h"
-#include "model/StringLists.h"
+#include "app/model/StringLists.h"
+#include "core/importer/Importer.h"
 
 namespace korv {
 

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "gamedata/AppInfo.h"
+#include "core/gamedata/AppInfo.h"
 
 namespace korv::AppIdentity {
 

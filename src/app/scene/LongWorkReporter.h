@@ -8,7 +8,7 @@
 
 #include "DesktopNotifications.h"
 #include "LauncherProgress.h"
-#include "model/AppModel.h"
+#include "app/model/AppModel.h"
 
 namespace korv {
 

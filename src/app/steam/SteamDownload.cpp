@@ -1,4 +1,4 @@
-#include "steam/SteamDownload.h"
+#include "app/steam/SteamDownload.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -9,10 +9,10 @@
 #include <unistd.h>
 
 #include "FilePaths.h"
-#include "gamedata/Places.h"
-#include "steam/SignIn.h"
-#include "system/Bundle.h"
-#include "system/Folders.h"
+#include "core/gamedata/Places.h"
+#include "core/steam/SignIn.h"
+#include "core/system/Bundle.h"
+#include "core/system/Folders.h"
 
 namespace korv {
 

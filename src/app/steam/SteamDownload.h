@@ -13,10 +13,10 @@
 #include <variant>
 
 #include "MainQueue.h"
-#include "steam/DownloadFiles.h"
-#include "steam/DownloadOutput.h"
-#include "system/FreeSpace.h"
-#include "system/Result.h"
+#include "core/steam/DownloadFiles.h"
+#include "core/steam/DownloadOutput.h"
+#include "core/system/FreeSpace.h"
+#include "core/system/Result.h"
 
 namespace korv {
 

@@ -1,11 +1,11 @@
-#include "update/AppUpdateModel.h"
+#include "app/update/AppUpdateModel.h"
 
 #include <QProcess>
 
 #include "FilePaths.h"
-#include "gamedata/AppInfo.h"
-#include "system/Bundle.h"
-#include "update/DownloadAddress.h"
+#include "app/update/DownloadAddress.h"
+#include "core/gamedata/AppInfo.h"
+#include "core/system/Bundle.h"
 
 namespace korv {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "update/AppRelease.h"
+#include "core/update/AppRelease.h"
 
 class QProcess;
 

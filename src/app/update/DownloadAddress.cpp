@@ -1,4 +1,4 @@
-#include "update/DownloadAddress.h"
+#include "app/update/DownloadAddress.h"
 
 namespace korv {
 

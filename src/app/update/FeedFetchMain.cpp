@@ -21,7 +21,7 @@
 
 #include <cstdio>
 
-#include "update/AppRelease.h"
+#include "core/update/AppRelease.h"
 
 namespace {
 

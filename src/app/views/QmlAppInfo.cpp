@@ -1,8 +1,8 @@
-#include "views/QmlAppInfo.h"
+#include "app/views/QmlAppInfo.h"
 
 #include "FileManagerName.h"
-#include "gamedata/AppInfo.h"
-#include "scene/AppIdentity.h"
+#include "app/scene/AppIdentity.h"
+#include "core/gamedata/AppInfo.h"
 
 namespace korv {
 

@@ -1,8 +1,8 @@
-#include "views/QmlGameFiles.h"
+#include "app/views/QmlGameFiles.h"
 
 #include <QVariantMap>
 
-#include "gamedata/GameFiles.h"
+#include "core/gamedata/GameFiles.h"
 
 namespace korv {
 

@@ -1,9 +1,9 @@
-#include "cli/ImportCommand.h"
+#include "core/cli/ImportCommand.h"
 
 #include <algorithm>
 #include <csignal>
 
-#include "text/Format.h"
+#include "core/text/Format.h"
 
 namespace korv::ImportCommand {
 

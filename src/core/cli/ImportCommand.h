@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "gamedata/GameState.h"
-#include "importer/Importer.h"
-#include "system/FreeSpace.h"
+#include "core/gamedata/GameState.h"
+#include "core/importer/Importer.h"
+#include "core/system/FreeSpace.h"
 
 namespace korv::ImportCommand {
 

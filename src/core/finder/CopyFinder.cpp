@@ -1,4 +1,4 @@
-#include "finder/CopyFinder.h"
+#include "core/finder/CopyFinder.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -7,11 +7,11 @@
 #include <set>
 #include <system_error>
 
-#include "finder/CopyPlaces.h"
-#include "finder/PlatformPlaces.h"
-#include "importer/ImportPlan.h"
-#include "importer/RootSearch.h"
-#include "system/UserFolders.h"
+#include "core/finder/CopyPlaces.h"
+#include "core/finder/PlatformPlaces.h"
+#include "core/importer/ImportPlan.h"
+#include "core/importer/RootSearch.h"
+#include "core/system/UserFolders.h"
 
 namespace korv {
 

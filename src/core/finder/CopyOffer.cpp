@@ -1,4 +1,4 @@
-#include "finder/CopyOffer.h"
+#include "core/finder/CopyOffer.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "finder/CopyFinder.h"
-#include "gamedata/GameState.h"
+#include "core/finder/CopyFinder.h"
+#include "core/gamedata/GameState.h"
 
 namespace korv {
 

@@ -1,4 +1,4 @@
-#include "finder/CopyPlaces.h"
+#include "core/finder/CopyPlaces.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 #include <string>
 #include <system_error>
 
-#include "finder/PlatformPlaces.h"
-#include "finder/SteamLibraries.h"
-#include "system/FileDescriptor.h"
+#include "core/finder/PlatformPlaces.h"
+#include "core/finder/SteamLibraries.h"
+#include "core/system/FileDescriptor.h"
 
 namespace korv {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "finder/CopyFinder.h"
+#include "core/finder/CopyFinder.h"
 
 namespace korv {
 

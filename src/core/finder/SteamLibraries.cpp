@@ -1,8 +1,8 @@
-#include "finder/SteamLibraries.h"
+#include "core/finder/SteamLibraries.h"
 
 #include <algorithm>
 
-#include "finder/Vdf.h"
+#include "core/finder/Vdf.h"
 
 namespace korv {
 

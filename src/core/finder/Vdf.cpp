@@ -1,8 +1,8 @@
-#include "finder/Vdf.h"
+#include "core/finder/Vdf.h"
 
 #include <optional>
 
-#include "system/UpperCase.h"
+#include "core/system/UpperCase.h"
 
 namespace korv {
 

@@ -1,4 +1,4 @@
-#include "gamedata/AppInfo.h"
+#include "core/gamedata/AppInfo.h"
 
 namespace korv::AppInfo {
 

@@ -1,11 +1,11 @@
-#include "gamedata/DurableFiles.h"
+#include "core/gamedata/DurableFiles.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
 #include <system_error>
 
-#include "system/FileDescriptor.h"
+#include "core/system/FileDescriptor.h"
 
 namespace korv {
 

@@ -1,4 +1,4 @@
-#include "gamedata/FolderRemoval.h"
+#include "core/gamedata/FolderRemoval.h"
 
 #include <dirent.h>
 #include <fcntl.h>

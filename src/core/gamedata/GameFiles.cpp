@@ -1,4 +1,4 @@
-#include "gamedata/GameFiles.h"
+#include "core/gamedata/GameFiles.h"
 
 namespace korv::GameFiles {
 

@@ -1,4 +1,4 @@
-#include "gamedata/GameFilesLock.h"
+#include "core/gamedata/GameFilesLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "gamedata/Places.h"
+#include "core/gamedata/Places.h"
 
 namespace korv {
 

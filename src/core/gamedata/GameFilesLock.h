@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "system/FileDescriptor.h"
+#include "core/system/FileDescriptor.h"
 
 namespace korv {
 

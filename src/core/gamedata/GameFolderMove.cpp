@@ -1,4 +1,4 @@
-#include "gamedata/GameFolderMove.h"
+#include "core/gamedata/GameFolderMove.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,19 +10,19 @@
 #include <system_error>
 #include <vector>
 
-#include "gamedata/DurableFiles.h"
-#include "gamedata/FolderRemoval.h"
-#include "gamedata/GameFiles.h"
-#include "gamedata/GameFilesLock.h"
-#include "gamedata/MoveJournal.h"
-#include "gamedata/Places.h"
-#include "importer/FileCopy.h"
-#include "importer/FileDelivery.h"
-#include "importer/ImportPlan.h"
-#include "importer/ImportTexts.h"
-#include "importer/Importer.h"
-#include "importer/WriteBehind.h"
-#include "text/Format.h"
+#include "core/gamedata/DurableFiles.h"
+#include "core/gamedata/FolderRemoval.h"
+#include "core/gamedata/GameFiles.h"
+#include "core/gamedata/GameFilesLock.h"
+#include "core/gamedata/MoveJournal.h"
+#include "core/gamedata/Places.h"
+#include "core/importer/FileCopy.h"
+#include "core/importer/FileDelivery.h"
+#include "core/importer/ImportPlan.h"
+#include "core/importer/ImportTexts.h"
+#include "core/importer/Importer.h"
+#include "core/importer/WriteBehind.h"
+#include "core/text/Format.h"
 
 namespace korv {
 

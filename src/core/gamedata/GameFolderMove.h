@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "system/FreeSpace.h"
-#include "system/Result.h"
+#include "core/system/FreeSpace.h"
+#include "core/system/Result.h"
 
 namespace korv {
 

@@ -1,9 +1,9 @@
-#include "gamedata/GameState.h"
+#include "core/gamedata/GameState.h"
 
 #include <system_error>
 
-#include "gamedata/Places.h"
-#include "system/CaseBlindLookup.h"
+#include "core/gamedata/Places.h"
+#include "core/system/CaseBlindLookup.h"
 
 namespace korv {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gamedata/GameFiles.h"
+#include "core/gamedata/GameFiles.h"
 
 namespace korv {
 

@@ -1,4 +1,4 @@
-#include "gamedata/MoveJournal.h"
+#include "core/gamedata/MoveJournal.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,9 +7,9 @@
 #include <system_error>
 #include <vector>
 
-#include "gamedata/DurableFiles.h"
-#include "gamedata/Places.h"
-#include "system/FileDescriptor.h"
+#include "core/gamedata/DurableFiles.h"
+#include "core/gamedata/Places.h"
+#include "core/system/FileDescriptor.h"
 
 namespace korv {
 

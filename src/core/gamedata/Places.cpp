@@ -1,9 +1,9 @@
-#include "gamedata/Places.h"
+#include "core/gamedata/Places.h"
 
 #include <cstdlib>
 #include <mutex>
 
-#include "system/UserFolders.h"
+#include "core/system/UserFolders.h"
 
 namespace korv::Places {
 

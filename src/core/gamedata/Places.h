@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "gamedata/SettingsStore.h"
+#include "core/gamedata/SettingsStore.h"
 
 namespace korv {
 

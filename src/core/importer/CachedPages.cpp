@@ -1,4 +1,4 @@
-#include "importer/CachedPages.h"
+#include "core/importer/CachedPages.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -1,4 +1,4 @@
-#include "importer/ChunkMover.h"
+#include "core/importer/ChunkMover.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <optional>
 #include <system_error>
 
-#include "importer/CachedPages.h"
-#include "importer/WriteBehind.h"
+#include "core/importer/CachedPages.h"
+#include "core/importer/WriteBehind.h"
 
 namespace korv {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "importer/CachedPages.h"
+#include "core/importer/CachedPages.h"
 
 namespace korv {
 

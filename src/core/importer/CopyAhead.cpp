@@ -1,11 +1,11 @@
-#include "importer/CopyAhead.h"
+#include "core/importer/CopyAhead.h"
 
 #include <system_error>
 
-#include "importer/ImportPlan.h"
-#include "importer/ImportTexts.h"
-#include "importer/Importer.h"
-#include "importer/WriteBehind.h"
+#include "core/importer/ImportPlan.h"
+#include "core/importer/ImportTexts.h"
+#include "core/importer/Importer.h"
+#include "core/importer/WriteBehind.h"
 
 namespace korv {
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "importer/FileCopy.h"
+#include "core/importer/FileCopy.h"
 
 namespace korv {
 

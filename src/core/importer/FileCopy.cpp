@@ -1,14 +1,14 @@
-#include "importer/FileCopy.h"
+#include "core/importer/FileCopy.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <algorithm>
 #include <system_error>
 
-#include "importer/ChunkMover.h"
-#include "importer/ImportPlan.h"
-#include "importer/ImportTexts.h"
-#include "importer/Importer.h"
+#include "core/importer/ChunkMover.h"
+#include "core/importer/ImportPlan.h"
+#include "core/importer/ImportTexts.h"
+#include "core/importer/Importer.h"
 
 namespace korv {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "system/FileDescriptor.h"
+#include "core/system/FileDescriptor.h"
 
 namespace korv {
 

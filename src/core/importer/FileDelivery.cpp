@@ -1,12 +1,12 @@
-#include "importer/FileDelivery.h"
+#include "core/importer/FileDelivery.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
 #include <system_error>
 
-#include "importer/ImportTexts.h"
-#include "importer/Importer.h"
+#include "core/importer/ImportTexts.h"
+#include "core/importer/Importer.h"
 
 namespace korv {
 

@@ -5,8 +5,8 @@
 #include <future>
 #include <string>
 
-#include "importer/FileCopy.h"
-#include "system/FileDescriptor.h"
+#include "core/importer/FileCopy.h"
+#include "core/system/FileDescriptor.h"
 
 namespace korv {
 

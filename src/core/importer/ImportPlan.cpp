@@ -1,13 +1,13 @@
-#include "importer/ImportPlan.h"
+#include "core/importer/ImportPlan.h"
 
 #include <algorithm>
 #include <system_error>
 
-#include "importer/ImportTexts.h"
-#include "importer/Importer.h"
-#include "importer/OpenFolder.h"
-#include "system/CaseBlindLookup.h"
-#include "system/UpperCase.h"
+#include "core/importer/ImportTexts.h"
+#include "core/importer/Importer.h"
+#include "core/importer/OpenFolder.h"
+#include "core/system/CaseBlindLookup.h"
+#include "core/system/UpperCase.h"
 
 namespace korv {
 

@@ -1,6 +1,6 @@
-#include "importer/ImportTexts.h"
+#include "core/importer/ImportTexts.h"
 
-#include "text/Format.h"
+#include "core/text/Format.h"
 
 namespace korv::ImportTexts {
 

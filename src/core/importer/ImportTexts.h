@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "gamedata/GameFiles.h"
+#include "core/gamedata/GameFiles.h"
 
 // The texts an import shows the user, word for word.
 namespace korv::ImportTexts {

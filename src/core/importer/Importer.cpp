@@ -1,18 +1,18 @@
-#include "importer/Importer.h"
+#include "core/importer/Importer.h"
 
 #include <algorithm>
 
-#include "gamedata/GameFilesLock.h"
-#include "gamedata/Places.h"
-#include "importer/CopyAhead.h"
-#include "importer/FileCopy.h"
-#include "importer/FileDelivery.h"
-#include "importer/ImportPlan.h"
-#include "importer/ImportTexts.h"
-#include "importer/OpenFolder.h"
-#include "importer/WriteBehind.h"
-#include "system/CaseBlindLookup.h"
-#include "system/FreeSpace.h"
+#include "core/gamedata/GameFilesLock.h"
+#include "core/gamedata/Places.h"
+#include "core/importer/CopyAhead.h"
+#include "core/importer/FileCopy.h"
+#include "core/importer/FileDelivery.h"
+#include "core/importer/ImportPlan.h"
+#include "core/importer/ImportTexts.h"
+#include "core/importer/OpenFolder.h"
+#include "core/importer/WriteBehind.h"
+#include "core/system/CaseBlindLookup.h"
+#include "core/system/FreeSpace.h"
 
 namespace korv {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "system/FreeSpace.h"
+#include "core/system/FreeSpace.h"
 
 namespace korv {
 

@@ -1,4 +1,4 @@
-#include "importer/OpenFolder.h"
+#include "core/importer/OpenFolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>

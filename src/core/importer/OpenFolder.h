@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "system/FileDescriptor.h"
+#include "core/system/FileDescriptor.h"
 
 namespace korv {
 

@@ -1,10 +1,10 @@
 // Finding the collection's root below the folder the user chose.
 #include <system_error>
 
-#include "importer/Importer.h"
-#include "importer/OpenFolder.h"
-#include "importer/RootSearch.h"
-#include "system/UpperCase.h"
+#include "core/importer/Importer.h"
+#include "core/importer/OpenFolder.h"
+#include "core/importer/RootSearch.h"
+#include "core/system/UpperCase.h"
 
 namespace korv {
 

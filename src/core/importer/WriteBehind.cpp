@@ -1,4 +1,4 @@
-#include "importer/WriteBehind.h"
+#include "core/importer/WriteBehind.h"
 
 #include <fcntl.h>
 #include <unistd.h>

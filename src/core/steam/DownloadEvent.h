@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "steam/QrImage.h"
+#include "core/steam/QrImage.h"
 
 namespace korv {
 

@@ -1,9 +1,9 @@
-#include "steam/DownloadFiles.h"
+#include "core/steam/DownloadFiles.h"
 
 #include <algorithm>
 
-#include "gamedata/GameFiles.h"
-#include "text/Format.h"
+#include "core/gamedata/GameFiles.h"
+#include "core/text/Format.h"
 
 namespace korv::DownloadFiles {
 

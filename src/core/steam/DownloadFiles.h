@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "system/Result.h"
+#include "core/system/Result.h"
 
 namespace korv::DownloadFiles {
 

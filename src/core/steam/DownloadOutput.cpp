@@ -1,11 +1,11 @@
-#include "steam/DownloadOutput.h"
+#include "core/steam/DownloadOutput.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "steam/LinePatterns.h"
-#include "steam/SignIn.h"
-#include "steam/Utf8.h"
+#include "core/steam/LinePatterns.h"
+#include "core/steam/SignIn.h"
+#include "core/steam/Utf8.h"
 
 namespace korv {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "steam/DownloadEvent.h"
-#include "steam/QrImage.h"
+#include "core/steam/DownloadEvent.h"
+#include "core/steam/QrImage.h"
 
 namespace korv {
 

@@ -1,4 +1,4 @@
-#include "steam/LinePatterns.h"
+#include "core/steam/LinePatterns.h"
 
 namespace korv::LinePatterns {
 

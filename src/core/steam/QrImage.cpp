@@ -1,4 +1,4 @@
-#include "steam/QrImage.h"
+#include "core/steam/QrImage.h"
 
 #include <algorithm>
 

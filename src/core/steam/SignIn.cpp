@@ -1,11 +1,11 @@
-#include "steam/SignIn.h"
+#include "core/steam/SignIn.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "system/UserFolders.h"
+#include "core/system/UserFolders.h"
 
 namespace korv::SignIn {
 

@@ -1,4 +1,4 @@
-#include "steam/Utf8.h"
+#include "core/steam/Utf8.h"
 
 #include <cstdint>
 

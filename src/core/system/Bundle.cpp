@@ -1,6 +1,6 @@
-#include "system/Bundle.h"
+#include "core/system/Bundle.h"
 
-#include "system/Executable.h"
+#include "core/system/Executable.h"
 
 namespace korv::Bundle {
 

@@ -1,9 +1,9 @@
-#include "system/CaseBlindLookup.h"
+#include "core/system/CaseBlindLookup.h"
 
 #include <sstream>
 #include <system_error>
 
-#include "system/UpperCase.h"
+#include "core/system/UpperCase.h"
 
 namespace korv {
 

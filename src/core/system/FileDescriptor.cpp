@@ -1,4 +1,4 @@
-#include "system/FileDescriptor.h"
+#include "core/system/FileDescriptor.h"
 
 #include <unistd.h>
 #include <cerrno>

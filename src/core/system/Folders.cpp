@@ -1,4 +1,4 @@
-#include "system/Folders.h"
+#include "core/system/Folders.h"
 
 #include <system_error>
 

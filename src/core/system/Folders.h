@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "system/Result.h"
+#include "core/system/Result.h"
 
 namespace korv {
 

@@ -1,4 +1,4 @@
-#include "system/FreeSpace.h"
+#include "core/system/FreeSpace.h"
 
 #include <sys/statvfs.h>
 

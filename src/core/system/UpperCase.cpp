@@ -1,4 +1,4 @@
-#include "system/UpperCase.h"
+#include "core/system/UpperCase.h"
 
 #include <locale.h>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "system/UserFolders.h"
+#include "core/system/UserFolders.h"
 
 #include <pwd.h>
 #include <unistd.h>

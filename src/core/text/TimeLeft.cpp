@@ -1,4 +1,4 @@
-#include "text/TimeLeft.h"
+#include "core/text/TimeLeft.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "update/AppRelease.h"
+#include "core/update/AppRelease.h"
 
 #include <algorithm>
 #include <charconv>

@@ -6,8 +6,8 @@
 
 #include <QScopeGuard>
 
-#include "gamedata/GameState.h"
-#include "gamedata/Places.h"
+#include "core/gamedata/GameState.h"
+#include "core/gamedata/Places.h"
 
 using namespace korv;
 using namespace korv::test;

@@ -2,7 +2,7 @@
 // it: choosing another place for them is not offered and does nothing.
 #include "ModelRig.h"
 
-#include "gamedata/Places.h"
+#include "core/gamedata/Places.h"
 
 using namespace korv;
 using namespace korv::test;

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "gamedata/Places.h"
+#include "core/gamedata/Places.h"
 
 using namespace korv;
 using namespace korv::test;

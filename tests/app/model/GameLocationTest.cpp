@@ -11,8 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "gamedata/GameFilesLock.h"
-#include "gamedata/Places.h"
+#include "core/gamedata/GameFilesLock.h"
+#include "core/gamedata/Places.h"
 
 using namespace korv;
 using namespace korv::test;

@@ -6,8 +6,8 @@
 #include <clocale>
 #include <cstring>
 
-#include "importer/ImportTexts.h"
-#include "text/Format.h"
+#include "core/importer/ImportTexts.h"
+#include "core/text/Format.h"
 
 using namespace korv;
 using namespace korv::test;

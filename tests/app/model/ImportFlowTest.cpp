@@ -11,9 +11,9 @@
 #include <QSet>
 
 #include "ImportSupport.h"
-#include "gamedata/Places.h"
-#include "model/ImportOutcome.h"
-#include "text/Format.h"
+#include "app/model/ImportOutcome.h"
+#include "core/gamedata/Places.h"
+#include "core/text/Format.h"
 
 using namespace korv;
 using namespace korv::test;

@@ -11,8 +11,8 @@
 #include <QMetaMethod>
 
 #include "FilePaths.h"
-#include "gamedata/Places.h"
-#include "system/UserFolders.h"
+#include "core/gamedata/Places.h"
+#include "core/system/UserFolders.h"
 
 namespace korv::test {
 

@@ -24,8 +24,8 @@
 #include "FilePaths.h"
 #include "FolderDialog.h"
 #include "TestSupport.h"
-#include "gamedata/SettingsStore.h"
-#include "model/AppModel.h"
+#include "app/model/AppModel.h"
+#include "core/gamedata/SettingsStore.h"
 
 namespace korv::test {
 

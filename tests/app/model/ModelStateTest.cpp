@@ -2,7 +2,7 @@
 // actions refused for want of a ready title.
 #include "ModelRig.h"
 
-#include "gamedata/Places.h"
+#include "core/gamedata/Places.h"
 
 using namespace korv;
 using namespace korv::test;

@@ -5,7 +5,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 
-#include "QmlModule.h"
+#include "app/QmlModule.h"
 
 using namespace korv;
 using namespace korv::test;

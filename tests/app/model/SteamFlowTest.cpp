@@ -2,7 +2,7 @@
 // downloader and a fixture depot.
 #include "ModelRig.h"
 
-#include "gamedata/Places.h"
+#include "core/gamedata/Places.h"
 
 using namespace korv;
 using namespace korv::test;

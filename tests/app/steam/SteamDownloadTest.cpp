@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "TestSupport.h"
-#include "gamedata/Places.h"
-#include "steam/SteamDownload.h"
-#include "system/Bundle.h"
+#include "app/steam/SteamDownload.h"
+#include "core/gamedata/Places.h"
+#include "core/system/Bundle.h"
 
 namespace korv {
 

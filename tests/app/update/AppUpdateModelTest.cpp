@@ -11,8 +11,8 @@
 #include "FeedServer.h"
 #include "TestCertificates.h"
 #include "TestSupport.h"
-#include "gamedata/AppInfo.h"
-#include "update/AppUpdateModel.h"
+#include "app/update/AppUpdateModel.h"
+#include "core/gamedata/AppInfo.h"
 
 using namespace std::chrono_literals;
 using korv::AppUpdateModel;

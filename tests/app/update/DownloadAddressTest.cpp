@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "update/DownloadAddress.h"
+#include "app/update/DownloadAddress.h"
 
 class DownloadAddressTest : public QObject {
     Q_OBJECT

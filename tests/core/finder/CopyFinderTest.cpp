@@ -6,8 +6,8 @@
 
 #include "ImportSupport.h"
 #include "TestSupport.h"
-#include "finder/CopyFinder.h"
-#include "system/UpperCase.h"
+#include "core/finder/CopyFinder.h"
+#include "core/system/UpperCase.h"
 
 namespace korv {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "finder/CopyOffer.h"
+#include "core/finder/CopyOffer.h"
 
 namespace korv {
 namespace {

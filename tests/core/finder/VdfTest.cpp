@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "finder/SteamLibraries.h"
-#include "finder/Vdf.h"
+#include "core/finder/SteamLibraries.h"
+#include "core/finder/Vdf.h"
 
 namespace korv {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gamedata/GameFiles.h"
+#include "core/gamedata/GameFiles.h"
 
 namespace korv {
 namespace {

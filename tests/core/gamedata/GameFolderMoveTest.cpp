@@ -6,9 +6,9 @@
 
 #include "ImportSupport.h"
 #include "TestSupport.h"
-#include "gamedata/GameFolderMove.h"
-#include "gamedata/MoveJournal.h"
-#include "importer/FileCopy.h"
+#include "core/gamedata/GameFolderMove.h"
+#include "core/gamedata/MoveJournal.h"
+#include "core/importer/FileCopy.h"
 
 namespace korv {
 namespace {

@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "TestSupport.h"
-#include "gamedata/GameState.h"
+#include "core/gamedata/GameState.h"
 
 namespace korv {
 namespace {

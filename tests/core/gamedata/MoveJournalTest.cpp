@@ -8,11 +8,11 @@
 
 #include "ImportSupport.h"
 #include "TestSupport.h"
-#include "gamedata/GameFilesLock.h"
-#include "gamedata/GameFolderMove.h"
-#include "gamedata/GameState.h"
-#include "gamedata/MoveJournal.h"
-#include "gamedata/Places.h"
+#include "core/gamedata/GameFilesLock.h"
+#include "core/gamedata/GameFolderMove.h"
+#include "core/gamedata/GameState.h"
+#include "core/gamedata/MoveJournal.h"
+#include "core/gamedata/Places.h"
 
 namespace korv {
 namespace {

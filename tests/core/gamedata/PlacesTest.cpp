@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gamedata/Places.h"
+#include "core/gamedata/Places.h"
 
 namespace korv {
 namespace {

@@ -6,11 +6,11 @@
 
 #include "ImportSupport.h"
 #include "TestSupport.h"
-#include "importer/FileCopy.h"
-#include "importer/FileDelivery.h"
-#include "importer/ImportPlan.h"
-#include "importer/Importer.h"
-#include "importer/WriteBehind.h"
+#include "core/importer/FileCopy.h"
+#include "core/importer/FileDelivery.h"
+#include "core/importer/ImportPlan.h"
+#include "core/importer/Importer.h"
+#include "core/importer/WriteBehind.h"
 
 namespace korv {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "ImportSupport.h"
 #include "TestSupport.h"
-#include "gamedata/GameState.h"
-#include "importer/Importer.h"
+#include "core/gamedata/GameState.h"
+#include "core/importer/Importer.h"
 
 namespace korv {
 namespace {

@@ -11,9 +11,9 @@
 
 #include "ImportSupport.h"
 #include "TestSupport.h"
-#include "importer/FileDelivery.h"
-#include "importer/ImportPlan.h"
-#include "importer/Importer.h"
+#include "core/importer/FileDelivery.h"
+#include "core/importer/ImportPlan.h"
+#include "core/importer/Importer.h"
 
 namespace korv {
 namespace {

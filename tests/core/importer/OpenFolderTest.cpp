@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "importer/OpenFolder.h"
+#include "core/importer/OpenFolder.h"
 
 namespace korv {
 namespace {

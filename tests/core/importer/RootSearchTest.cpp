@@ -2,9 +2,9 @@
 #include <functional>
 
 #include "TestSupport.h"
-#include "importer/Importer.h"
-#include "importer/RootSearch.h"
-#include "system/UpperCase.h"
+#include "core/importer/Importer.h"
+#include "core/importer/RootSearch.h"
+#include "core/system/UpperCase.h"
 
 namespace korv {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "steam/DownloadFiles.h"
+#include "core/steam/DownloadFiles.h"
 
 namespace korv {
 namespace {

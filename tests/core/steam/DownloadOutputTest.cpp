@@ -2,8 +2,8 @@
 
 #include "EventLog.h"
 #include "TestSupport.h"
-#include "steam/DownloadOutput.h"
-#include "steam/QrImage.h"
+#include "core/steam/DownloadOutput.h"
+#include "core/steam/QrImage.h"
 
 namespace korv {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "steam/DownloadOutput.h"
+#include "core/steam/DownloadOutput.h"
 
 namespace korv::test {
 

@@ -3,8 +3,8 @@
 #include "EventLog.h"
 #include "QrScan.h"
 #include "QrText.h"
-#include "steam/DownloadOutput.h"
-#include "steam/QrImage.h"
+#include "core/steam/DownloadOutput.h"
+#include "core/steam/QrImage.h"
 
 namespace korv {
 namespace {

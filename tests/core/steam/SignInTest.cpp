@@ -4,7 +4,7 @@
 
 #include "EventLog.h"
 #include "TestSupport.h"
-#include "steam/SignIn.h"
+#include "core/steam/SignIn.h"
 
 namespace korv {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "steam/Utf8.h"
+#include "core/steam/Utf8.h"
 
 namespace korv {
 namespace {

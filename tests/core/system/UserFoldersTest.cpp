@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "system/Executable.h"
-#include "system/UserFolders.h"
+#include "core/system/Executable.h"
+#include "core/system/UserFolders.h"
 
 namespace korv {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "text/Format.h"
+#include "core/text/Format.h"
 
 namespace korv {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "text/TimeLeft.h"
+#include "core/text/TimeLeft.h"
 
 namespace korv {
 namespace {

@@ -3,7 +3,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "update/AppRelease.h"
+#include "core/update/AppRelease.h"
 
 namespace korv {
 namespace {

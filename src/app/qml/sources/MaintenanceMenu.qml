@@ -20,7 +20,7 @@ CommandMenu {
     // Not while KORV_HOME names the folder of everything: the game files
     // stay there, and the tooltip says so. A disabled entry sees no hover of
     // its own; its hover handler still does.
-    MenuEntry {
+    CommandItem {
         objectName: "keepGameFilesOn"
         text: "Keep Game Files On…"
         enabled: menu.footer.model.gameFolderFixed === ""
@@ -35,20 +35,20 @@ CommandMenu {
         }
     }
     // The folder is asked for now: it follows a location just changed.
-    MenuEntry {
+    CommandItem {
         text: "Show Game Files in " + AppInfo.fileManager
         onTriggered: menu.footer.model.reveal(menu.footer.model.gameFilesFolder())
     }
-    MenuEntry {
+    CommandItem {
         text: "Show Saved Games in " + AppInfo.fileManager
         onTriggered: menu.footer.model.reveal(menu.footer.model.savedGamesFolder())
     }
-    MenuEntry {
+    CommandItem {
         text: "Show Logs in " + AppInfo.fileManager
         onTriggered: menu.footer.model.reveal(menu.footer.model.logsFolder())
     }
     MenuSeparator {}
-    MenuEntry {
+    CommandItem {
         text: "Remove Copied Game Files…"
         onTriggered: menu.footer.removeRequested()
     }

@@ -1,4 +1,4 @@
-#include "finder/PlatformPlaces.h"
+#include "core/finder/PlatformPlaces.h"
 
 namespace korv::PlatformPlaces {
 

@@ -1,4 +1,4 @@
-#include "system/Executable.h"
+#include "core/system/Executable.h"
 
 #include <system_error>
 

@@ -1,7 +1,7 @@
 // The per-user folders on Linux, after the XDG base directory rules.
 #include <cstdlib>
 
-#include "system/UserFolders.h"
+#include "core/system/UserFolders.h"
 
 namespace korv::UserFolders {
 

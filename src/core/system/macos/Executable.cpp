@@ -1,4 +1,4 @@
-#include "system/Executable.h"
+#include "core/system/Executable.h"
 
 #include <mach-o/dyld.h>
 

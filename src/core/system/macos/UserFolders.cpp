@@ -1,5 +1,5 @@
 // The per-user folders on macOS, below the home folder's Library.
-#include "system/UserFolders.h"
+#include "core/system/UserFolders.h"
 
 namespace korv::UserFolders {
 

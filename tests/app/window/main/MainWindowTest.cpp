@@ -13,8 +13,8 @@
 #include "DarkPalette.h"
 #include "OpenedUrls.h"
 #include "WindowRig.h"
-#include "gamedata/AppInfo.h"
-#include "gamedata/Places.h"
+#include "core/gamedata/AppInfo.h"
+#include "core/gamedata/Places.h"
 
 using namespace korv;
 using namespace korv::test;

@@ -13,9 +13,9 @@
 
 #include <memory>
 
-#include "QmlModule.h"
 #include "WindowRig.h"
-#include "views/ReduceMotion.h"
+#include "app/QmlModule.h"
+#include "app/views/ReduceMotion.h"
 
 using namespace korv;
 

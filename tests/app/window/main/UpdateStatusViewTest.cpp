@@ -14,9 +14,9 @@
 
 #include "FeedServer.h"
 #include "OpenedUrls.h"
-#include "QmlModule.h"
 #include "WindowRig.h"
-#include "update/AppUpdateModel.h"
+#include "app/QmlModule.h"
+#include "app/update/AppUpdateModel.h"
 
 using namespace korv;
 using namespace korv::test;

@@ -2,7 +2,7 @@
 #include <QQmlEngine>
 #include <QtQuickTest>
 
-#include "QmlModule.h"
+#include "app/QmlModule.h"
 
 class ViewsSetup : public QObject {
     Q_OBJECT

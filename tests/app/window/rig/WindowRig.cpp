@@ -8,9 +8,9 @@
 #include <QtGui/qpa/qplatformintegration.h>
 #include <QtTest>
 
-#include "QmlModule.h"
-#include "gamedata/GameFiles.h"
-#include "gamedata/Places.h"
+#include "app/QmlModule.h"
+#include "core/gamedata/GameFiles.h"
+#include "core/gamedata/Places.h"
 
 namespace korv::test {
 

@@ -10,7 +10,7 @@
 #include <QString>
 
 #include "ModelRig.h"
-#include "update/AppUpdateModel.h"
+#include "app/update/AppUpdateModel.h"
 
 namespace korv::test {
 

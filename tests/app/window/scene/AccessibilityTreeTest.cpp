@@ -14,7 +14,7 @@
 #include "SourcesRig.h"
 #include "StandInDownloader.h"
 #include "WindowRig.h"
-#include "gamedata/Places.h"
+#include "core/gamedata/Places.h"
 
 using namespace korv;
 using namespace korv::test;

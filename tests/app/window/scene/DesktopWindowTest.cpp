@@ -13,7 +13,7 @@
 #include "ModelRig.h"
 #include "Program.h"
 #include "XSession.h"
-#include "scene/AppIdentity.h"
+#include "app/scene/AppIdentity.h"
 
 using namespace korv::test;
 

@@ -11,8 +11,8 @@
 #include "DesktopNotifications.h"
 #include "LauncherProgress.h"
 #include "WindowRig.h"
-#include "scene/AppIdentity.h"
-#include "scene/LongWorkReporter.h"
+#include "app/scene/AppIdentity.h"
+#include "app/scene/LongWorkReporter.h"
 
 using namespace korv;
 using namespace korv::test;

@@ -10,8 +10,8 @@
 #include <QtTest>
 
 #include "WindowRig.h"
-#include "gamedata/AppInfo.h"
-#include "scene/AppIdentity.h"
+#include "app/scene/AppIdentity.h"
+#include "core/gamedata/AppInfo.h"
 
 using namespace korv;
 using namespace korv::test;

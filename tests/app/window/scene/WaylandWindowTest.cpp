@@ -7,7 +7,7 @@
 #include "ModelRig.h"
 #include "Program.h"
 #include "SwaySession.h"
-#include "scene/AppIdentity.h"
+#include "app/scene/AppIdentity.h"
 
 using namespace korv::test;
 

@@ -9,7 +9,7 @@
 
 #include "ReleaseFeeds.h"
 #include "Scenes.h"
-#include "gamedata/Places.h"
+#include "core/gamedata/Places.h"
 
 using namespace korv;
 using namespace korv::test;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "update/AppUpdateModel.h"
+#include "app/update/AppUpdateModel.h"
 
 namespace korv::test {
 

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "SourcesRig.h"
-#include "gamedata/Places.h"
+#include "core/gamedata/Places.h"
 
 using namespace korv;
 using namespace korv::test;

@@ -15,9 +15,9 @@
 
 #include "ImportSupport.h"
 #include "SourcesRig.h"
-#include "finder/CopyFinder.h"
-#include "gamedata/Places.h"
-#include "system/UserFolders.h"
+#include "core/finder/CopyFinder.h"
+#include "core/gamedata/Places.h"
+#include "core/system/UserFolders.h"
 
 using namespace korv;
 using namespace korv::test;

@@ -12,8 +12,8 @@
 #include "QrScan.h"
 #include "StandInDownloader.h"
 #include "WindowRig.h"
-#include "gamedata/Places.h"
-#include "text/Format.h"
+#include "core/gamedata/Places.h"
+#include "core/text/Format.h"
 
 using namespace korv;
 using namespace korv::test;

@@ -14,8 +14,8 @@
 
 #include <memory>
 
-#include "QmlModule.h"
 #include "WindowRig.h"
+#include "app/QmlModule.h"
 
 using namespace korv;
 

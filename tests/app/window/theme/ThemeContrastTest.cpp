@@ -12,8 +12,8 @@
 #include <tuple>
 
 #include "DarkPalette.h"
-#include "QmlModule.h"
 #include "WindowRig.h"
+#include "app/QmlModule.h"
 
 using namespace korv;
 using namespace korv::test;
