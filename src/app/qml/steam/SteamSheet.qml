@@ -47,22 +47,26 @@ Popup {
         // One size across the steps: as tall as the tallest, the scan step
         // with its code at full size, measured from a copy never shown.
         // A shorter step keeps to the top, the buttons to the bottom.
+        // No ids in here: an id would make the deferred content item
+        // immediate, which the linter refuses.
         Item {
-            implicitHeight: Math.max(scanStep.implicitHeight, stepContent.implicitHeight)
+            property real scanHeight: 0
+            property real stepHeight: 0
+            implicitHeight: Math.max(scanHeight, stepHeight)
             Layout.fillWidth: true
             Layout.fillHeight: true
 
             SteamStepContent {
-                id: scanStep
                 visible: false
                 anchors.left: parent.left
                 anchors.right: parent.right
                 step: AppModel.Scan
                 reservesCode: true
+                onImplicitHeightChanged: parent.scanHeight = implicitHeight
+                Component.onCompleted: parent.scanHeight = implicitHeight
             }
             // At its own height, or shorter where the window is: its code shrinks.
             SteamStepContent {
-                id: stepContent
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.top: parent.top
@@ -75,6 +79,8 @@ Popup {
                 error: sheet.model.steamError
                 gameFolder: sheet.model.gameFilesPath
                 expectedBytes: sheet.model.steamExpectedBytes
+                onImplicitHeightChanged: parent.stepHeight = implicitHeight
+                Component.onCompleted: parent.stepHeight = implicitHeight
             }
         }
         SteamButtons {
