@@ -53,6 +53,21 @@ QSet<QString> iconNamesInViews()
     return names;
 }
 
+// The icon table as the views read it: name to glyph. Empty when the
+// module does not load, which the tests' size checks then show.
+QVariantMap iconTable()
+{
+    QQmlEngine engine;
+    registerQmlModule(engine);
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nimport KorrathLumivar\nQtObject { readonly property var glyphs: Icons.glyphs }",
+                      QUrl());
+    const std::unique_ptr<QObject> table(component.create());
+    if (!table)
+        qWarning("%s", qPrintable(component.errorString()));
+    return table ? table->property("glyphs").toMap() : QVariantMap();
+}
+
 }  // namespace
 
 void IconFontTest::theModuleAddsTheBundledFont()
@@ -67,14 +82,7 @@ void IconFontTest::theModuleAddsTheBundledFont()
 
 void IconFontTest::everyGlyphOfTheTableHasAnOutline()
 {
-    QQmlEngine engine;
-    registerQmlModule(engine);
-    QQmlComponent component(&engine);
-    component.setData("import QtQml\nimport KorrathLumivar\nQtObject { readonly property var glyphs: Icons.glyphs }",
-                      QUrl());
-    const std::unique_ptr<QObject> table(component.create());
-    QVERIFY2(table, qPrintable(component.errorString()));
-    const QVariantMap glyphs = table->property("glyphs").toMap();
+    const QVariantMap glyphs = iconTable();
     QVERIFY(glyphs.size() >= 11);
 
     QFile file(":/KorrathLumivar/fonts/Icons.ttf");
@@ -93,14 +101,8 @@ void IconFontTest::everyGlyphOfTheTableHasAnOutline()
 
 void IconFontTest::everyIconTheViewsNameIsInTheTable()
 {
-    QQmlEngine engine;
-    registerQmlModule(engine);
-    QQmlComponent component(&engine);
-    component.setData("import QtQml\nimport KorrathLumivar\nQtObject { readonly property var glyphs: Icons.glyphs }",
-                      QUrl());
-    const std::unique_ptr<QObject> table(component.create());
-    QVERIFY2(table, qPrintable(component.errorString()));
-    const QVariantMap glyphs = table->property("glyphs").toMap();
+    const QVariantMap glyphs = iconTable();
+    QVERIFY(!glyphs.isEmpty());
 
     const QSet<QString> names = iconNamesInViews();
     // The footer's, the banner's two and the game rows' three among them.
