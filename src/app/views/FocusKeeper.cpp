@@ -6,6 +6,8 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include "app/views/ApplicationFilter.h"
+
 namespace korv {
 
 namespace {
@@ -97,14 +99,6 @@ public:
 
 }  // namespace
 
-void keepFocusOnShownControls()
-{
-    static auto* keepers = [] {
-        auto* made = new KeeperPerWindow(QCoreApplication::instance());
-        QCoreApplication::instance()->installEventFilter(made);
-        return made;
-    }();
-    Q_UNUSED(keepers);
-}
+void keepFocusOnShownControls() { installApplicationFilterOnce<KeeperPerWindow>(); }
 
 }  // namespace korv

@@ -5,6 +5,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include "app/views/ApplicationFilter.h"
+
 namespace korv {
 
 namespace {
@@ -52,14 +54,6 @@ public:
 
 }  // namespace
 
-void pressButtonsWithReturn()
-{
-    static auto* filter = [] {
-        auto* made = new ReturnAsSpace(QCoreApplication::instance());
-        QCoreApplication::instance()->installEventFilter(made);
-        return made;
-    }();
-    Q_UNUSED(filter);
-}
+void pressButtonsWithReturn() { installApplicationFilterOnce<ReturnAsSpace>(); }
 
 }  // namespace korv
