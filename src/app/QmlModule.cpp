@@ -8,9 +8,9 @@
 #include <QQmlEngine>
 #include <QQuickStyle>
 
-#include "AccessibleStates.h"
-#include "FocusKeeper.h"
-#include "ReturnPresses.h"
+#include "app/scene/AccessibleStates.h"
+#include "app/scene/FocusKeeper.h"
+#include "app/scene/ReturnPresses.h"
 
 // Generated with the module; calling it keeps the registrations linked in.
 void qml_register_types_KorrathLumivar();

@@ -1,4 +1,4 @@
-#include "QrCodeView.h"
+#include "app/qml/steam/QrCodeView.h"
 
 #include <QQuickWindow>
 #include <QSGImageNode>

@@ -1,4 +1,4 @@
-#include "app/update/AppUpdateModel.h"
+#include "app/qml/update/AppUpdateModel.h"
 
 #include <QProcess>
 

@@ -1,4 +1,4 @@
-#include "app/views/QmlGameFiles.h"
+#include "app/qml/QmlGameFiles.h"
 
 #include <QVariantMap>
 

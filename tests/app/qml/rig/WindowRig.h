@@ -10,7 +10,7 @@
 #include <QString>
 
 #include "ModelRig.h"
-#include "app/update/AppUpdateModel.h"
+#include "app/qml/update/AppUpdateModel.h"
 
 namespace korv::test {
 

@@ -1,6 +1,6 @@
 // The Linux desktop's answer: the freedesktop settings portal's
 // "enable-animations" key of the GNOME interface settings.
-#include "app/views/ReduceMotion.h"
+#include "app/qml/theme/ReduceMotion.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -16,7 +16,7 @@
 #include "OpenedUrls.h"
 #include "WindowRig.h"
 #include "app/QmlModule.h"
-#include "app/update/AppUpdateModel.h"
+#include "app/qml/update/AppUpdateModel.h"
 
 using namespace korv;
 using namespace korv::test;

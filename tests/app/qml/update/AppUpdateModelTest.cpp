@@ -11,7 +11,7 @@
 #include "FeedServer.h"
 #include "TestCertificates.h"
 #include "TestSupport.h"
-#include "app/update/AppUpdateModel.h"
+#include "app/qml/update/AppUpdateModel.h"
 #include "core/gamedata/AppInfo.h"
 
 using namespace std::chrono_literals;

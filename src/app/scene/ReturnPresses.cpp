@@ -1,11 +1,11 @@
-#include "ReturnPresses.h"
+#include "app/scene/ReturnPresses.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include "app/views/ApplicationFilter.h"
+#include "app/scene/ApplicationFilter.h"
 
 namespace korv {
 

@@ -1,4 +1,4 @@
-#include "FocusKeeper.h"
+#include "app/scene/FocusKeeper.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -6,7 +6,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-#include "app/views/ApplicationFilter.h"
+#include "app/scene/ApplicationFilter.h"
 
 namespace korv {
 

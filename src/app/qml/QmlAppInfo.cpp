@@ -1,4 +1,4 @@
-#include "app/views/QmlAppInfo.h"
+#include "app/qml/QmlAppInfo.h"
 
 #include "FileManagerName.h"
 #include "app/scene/AppIdentity.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/update/AppUpdateModel.h"
+#include "app/qml/update/AppUpdateModel.h"
 
 namespace korv::test {
 

@@ -15,7 +15,7 @@
 
 #include "WindowRig.h"
 #include "app/QmlModule.h"
-#include "app/views/ReduceMotion.h"
+#include "app/qml/theme/ReduceMotion.h"
 
 using namespace korv;
 

@@ -1,4 +1,4 @@
-#include "AccessibleStates.h"
+#include "app/scene/AccessibleStates.h"
 
 #include <QAccessible>
 #include <QMetaMethod>
