@@ -1,5 +1,5 @@
-// The model's published state: the first refresh, later refreshes, and
-// actions refused for want of a ready title.
+// The model's published state: the first refresh, later refreshes, the
+// Steam tool, and actions refused for want of a ready title.
 #include "ModelRig.h"
 
 #include "core/gamedata/Places.h"
@@ -13,6 +13,7 @@ class ModelStateTest : public QObject {
 private slots:
     void startsEmptyUntilTheFirstRefresh();
     void everyRefreshPublishes();
+    void theSteamToolIsLookedForAtEachRefresh();
     void notReadyTitlesAreRefused_data();
     void notReadyTitlesAreRefused();
     void emptyAddIsRefused();
@@ -60,6 +61,35 @@ void ModelStateTest::everyRefreshPublishes()
     QTRY_COMPARE(refreshes.count(), 2);
     QCOMPARE(changes.count(), 1);
     QCOMPARE(rig.model->property("ready").toStringList(), QStringList{"SY"});
+}
+
+// Installed while the window is open, the tool shows at the next refresh.
+void ModelStateTest::theSteamToolIsLookedForAtEachRefresh()
+{
+    TempDir tools;
+    const auto program = tools / "DepotDownloader";
+    qputenv("KORV_DEPOTDOWNLOADER", program.c_str());
+    ModelRig rig;
+    QVERIFY(!rig.model->property("steamAvailable").toBool());
+    QSignalSpy changes(rig.model.get(), &AppModel::steamAvailableChanged);
+    QVERIFY(rig.refreshed());
+    writeFile(program, "#!/bin/sh\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    QVERIFY(!rig.model->steamAvailable());
+    QCOMPARE(changes.count(), 0);
+    rig.model->refresh();
+    QVERIFY(rig.refreshed());
+    QVERIFY(rig.model->property("steamAvailable").toBool());
+    QCOMPARE(changes.count(), 1);
+    rig.model->refresh();
+    QVERIFY(rig.refreshed());
+    QCOMPARE(changes.count(), 1);
+    std::filesystem::remove(program);
+    rig.model->refresh();
+    QVERIFY(rig.refreshed());
+    QVERIFY(!rig.model->steamAvailable());
+    QCOMPARE(changes.count(), 2);
+    qunsetenv("KORV_DEPOTDOWNLOADER");
 }
 
 void ModelStateTest::notReadyTitlesAreRefused_data()
