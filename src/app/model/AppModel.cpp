@@ -13,6 +13,7 @@ AppModel::AppModel(Services services, QObject* parent)
       helpers_(services_.bundleRoot / "Contents/Helpers"),
       gameProgram_(helpers_ / "Korrath Lumivar Game.app/Contents/MacOS/korv"),
       queue_(MainQueue::create(this)),
+      titles_(this),
       gameFolder_(Places::gameFolder()),
       steamAvailable_(SteamDownload::available())
 {
@@ -28,8 +29,6 @@ const std::filesystem::path& AppModel::saves()
 }
 
 QStringList AppModel::missing() const { return stringList(state_.missing); }
-
-QStringList AppModel::installed() const { return stringList(state_.installed); }
 
 QStringList AppModel::videos() const { return stringList(state_.videos); }
 
@@ -73,6 +72,7 @@ void AppModel::publish(GameState state)
 {
     update(gameFolder_, Places::gameFolder(), &AppModel::gameFilesFolderChanged);
     update(steamAvailable_, SteamDownload::available(), &AppModel::steamAvailableChanged);
+    titles_.show(state);
     update(state_, std::move(state), &AppModel::stateChanged);
     emit refreshed();
 }

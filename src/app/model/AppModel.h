@@ -27,6 +27,7 @@
 #include "MainQueue.h"
 #include "app/model/ImportOutcome.h"
 #include "app/model/Message.h"
+#include "app/model/TitleList.h"
 #include "app/steam/SteamDownload.h"
 #include "core/finder/CopyFinder.h"
 #include "core/gamedata/FolderRemoval.h"
@@ -46,9 +47,12 @@ class AppModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The window is handed its model.")
+    // The title rows: one per title, with what the state says of it.
+    Q_PROPERTY(korv::TitleList* titles READ titles CONSTANT FINAL)
+    // The state as lists: the shared files missing, which a line names, and
+    // the keys of the titles that are ready and that have their videos.
     Q_PROPERTY(QStringList missing READ missing NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool any READ any NOTIFY stateChanged FINAL)
-    Q_PROPERTY(QStringList installed READ installed NOTIFY stateChanged FINAL)
     Q_PROPERTY(QStringList videos READ videos NOTIFY stateChanged FINAL)
     Q_PROPERTY(QStringList ready READ ready NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool anyReady READ anyReady NOTIFY stateChanged FINAL)
@@ -134,6 +138,7 @@ public:
     // Looked for at the start and again at each refresh.
     bool steamAvailable() const { return steamAvailable_; }
     static double steamExpectedBytes() { return double(SteamDownload::expectedBytes); }
+    TitleList* titles() { return &titles_; }
     // The game-files folder as the latest refresh found it. The setting
     // that places it is only ever changed together with a refresh.
     QString gameFilesPath() const;
@@ -188,7 +193,6 @@ signals:
 private:
     QStringList missing() const;
     bool any() const { return state_.any; }
-    QStringList installed() const;
     QStringList videos() const;
     QStringList ready() const;
     bool anyReady() const { return state_.anyReady(); }
@@ -252,6 +256,7 @@ private:
     std::shared_ptr<MainQueue> queue_;
 
     GameState state_;
+    TitleList titles_;
     std::filesystem::path gameFolder_;
     std::optional<Message> message_;
     std::optional<QString> status_;

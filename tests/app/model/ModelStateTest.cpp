@@ -1,5 +1,6 @@
 // The model's published state: the first refresh, later refreshes, the
-// Steam tool, and actions refused for want of a ready title.
+// title rows and the Steam tool, and actions refused for want of a ready
+// title.
 #include "ModelRig.h"
 
 #include "core/gamedata/Places.h"
@@ -13,6 +14,7 @@ class ModelStateTest : public QObject {
 private slots:
     void startsEmptyUntilTheFirstRefresh();
     void everyRefreshPublishes();
+    void theTitleRowsFollowTheState();
     void theSteamToolIsLookedForAtEachRefresh();
     void notReadyTitlesAreRefused_data();
     void notReadyTitlesAreRefused();
@@ -61,6 +63,27 @@ void ModelStateTest::everyRefreshPublishes()
     QTRY_COMPARE(refreshes.count(), 2);
     QCOMPARE(changes.count(), 1);
     QCOMPARE(rig.model->property("ready").toStringList(), QStringList{"SY"});
+}
+
+void ModelStateTest::theTitleRowsFollowTheState()
+{
+    ModelRig rig;
+    TitleList& titles = *rig.model->titles();
+    QCOMPARE(rig.model->property("titles").value<TitleList*>(), &titles);
+    QVERIFY(rig.refreshed());
+    QSignalSpy changed(&titles, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&titles, &QAbstractItemModel::modelAboutToBeReset);
+    makeCollection(Places::gameFolder(), {.titles = {"SY"}});
+    rig.model->refresh();
+    QVERIFY(rig.refreshed());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed[0][0].value<QModelIndex>().row(), 1);
+    QCOMPARE(titles.data(titles.index(1), TitleList::ReadyRole), QVariant(true));
+    QCOMPARE(titles.data(titles.index(0), TitleList::ReadyRole), QVariant(false));
+    rig.model->refresh();
+    QVERIFY(rig.refreshed());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(reset.count(), 0);
 }
 
 // Installed while the window is open, the tool shows at the next refresh.
