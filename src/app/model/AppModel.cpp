@@ -12,7 +12,10 @@ AppModel::AppModel(Services services, QObject* parent)
       services_(std::move(services)),
       helpers_(services_.bundleRoot / "Contents/Helpers"),
       gameProgram_(helpers_ / "Korrath Lumivar Game.app/Contents/MacOS/korv"),
-      queue_(MainQueue::create(this))
+      queue_(MainQueue::create(this)),
+      titles_(this),
+      gameFolder_(Places::gameFolder()),
+      steamAvailable_(SteamDownload::available())
 {
     watchFoundCopies();
 }
@@ -26,8 +29,6 @@ const std::filesystem::path& AppModel::saves()
 }
 
 QStringList AppModel::missing() const { return stringList(state_.missing); }
-
-QStringList AppModel::installed() const { return stringList(state_.installed); }
 
 QStringList AppModel::videos() const { return stringList(state_.videos); }
 
@@ -64,8 +65,14 @@ void AppModel::refreshThen(std::function<void()> then)
     });
 }
 
+// The game-files folder and the Steam tool are looked at again with each
+// state: the setting that places the folder only changes together with a
+// refresh, and a tool installed meanwhile is offered from then on.
 void AppModel::publish(GameState state)
 {
+    update(gameFolder_, Places::gameFolder(), &AppModel::gameFilesFolderChanged);
+    update(steamAvailable_, SteamDownload::available(), &AppModel::steamAvailableChanged);
+    titles_.show(state);
     update(state_, std::move(state), &AppModel::stateChanged);
     emit refreshed();
 }
@@ -83,13 +90,13 @@ void AppModel::reveal(const QUrl& folder)
     });
 }
 
-QUrl AppModel::gameFilesFolder() const { return fileUrl(Places::gameFolder()); }
+QUrl AppModel::gameFilesFolder() const { return fileUrl(gameFolder_); }
 
-QString AppModel::gameFilesPath() const { return pathText(Places::gameFolder()); }
+QString AppModel::gameFilesPath() const { return pathText(gameFolder_); }
 
-QUrl AppModel::savedGamesFolder() const { return fileUrl(saves()); }
+QUrl AppModel::savedGamesFolder() { return fileUrl(saves()); }
 
-QUrl AppModel::logsFolder() const { return fileUrl(Places::logs()); }
+QUrl AppModel::logsFolder() { return fileUrl(Places::logs()); }
 
 void AppModel::setMessage(std::optional<Message> message)
 {

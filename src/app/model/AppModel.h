@@ -27,6 +27,7 @@
 #include "MainQueue.h"
 #include "app/model/ImportOutcome.h"
 #include "app/model/Message.h"
+#include "app/model/TitleList.h"
 #include "app/steam/SteamDownload.h"
 #include "core/finder/CopyFinder.h"
 #include "core/gamedata/FolderRemoval.h"
@@ -46,38 +47,45 @@ class AppModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The window is handed its model.")
-    Q_PROPERTY(QStringList missing READ missing NOTIFY stateChanged)
-    Q_PROPERTY(bool any READ any NOTIFY stateChanged)
-    Q_PROPERTY(QStringList installed READ installed NOTIFY stateChanged)
-    Q_PROPERTY(QStringList videos READ videos NOTIFY stateChanged)
-    Q_PROPERTY(QStringList ready READ ready NOTIFY stateChanged)
-    Q_PROPERTY(bool anyReady READ anyReady NOTIFY stateChanged)
-    Q_PROPERTY(QVariant message READ messageValue NOTIFY messageChanged)
-    Q_PROPERTY(QString status READ statusText NOTIFY statusChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY statusChanged)
-    Q_PROPERTY(QVariant progress READ progressValue NOTIFY progressChanged)
+    // The title rows: one per title, with what the state says of it.
+    Q_PROPERTY(korv::TitleList* titles READ titles CONSTANT FINAL)
+    // The state as lists: the shared files missing, which a line names, and
+    // the keys of the titles that are ready and that have their videos.
+    Q_PROPERTY(QStringList missing READ missing NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool any READ any NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QStringList videos READ videos NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QStringList ready READ ready NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool anyReady READ anyReady NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QVariant message READ messageValue NOTIFY messageChanged FINAL)
+    Q_PROPERTY(QString status READ statusText NOTIFY statusChanged FINAL)
+    Q_PROPERTY(bool busy READ busy NOTIFY statusChanged FINAL)
+    Q_PROPERTY(QVariant progress READ progressValue NOTIFY progressChanged FINAL)
     // How much of how much and the time left, under the busy line; empty
     // while the sizes are not known.
-    Q_PROPERTY(QString progressDetail READ progressDetail NOTIFY progressChanged)
-    Q_PROPERTY(bool gameRunning READ gameRunning NOTIFY gameRunningChanged)
-    Q_PROPERTY(QString playing READ playingKey NOTIFY playingChanged)
-    Q_PROPERTY(bool steamShown READ steamShown WRITE setSteamShown NOTIFY steamShownChanged)
-    Q_PROPERTY(SteamStep steamStep READ steamStep NOTIFY steamStepChanged)
-    Q_PROPERTY(QImage steamQR READ steamQR NOTIFY steamQRChanged)
-    Q_PROPERTY(QString steamFile READ steamFile NOTIFY steamFileChanged)
-    Q_PROPERTY(double steamProgress READ steamProgress NOTIFY steamProgressChanged)
+    Q_PROPERTY(QString progressDetail READ progressDetail NOTIFY progressChanged FINAL)
+    Q_PROPERTY(bool gameRunning READ gameRunning NOTIFY gameRunningChanged FINAL)
+    Q_PROPERTY(QString playing READ playingKey NOTIFY playingChanged FINAL)
+    Q_PROPERTY(bool steamShown READ steamShown WRITE setSteamShown NOTIFY steamShownChanged FINAL)
+    Q_PROPERTY(SteamStep steamStep READ steamStep NOTIFY steamStepChanged FINAL)
+    Q_PROPERTY(QImage steamQR READ steamQR NOTIFY steamQRChanged FINAL)
+    Q_PROPERTY(QString steamFile READ steamFile NOTIFY steamFileChanged FINAL)
+    Q_PROPERTY(double steamProgress READ steamProgress NOTIFY steamProgressChanged FINAL)
     // How much of how much and the time left, under the file line.
-    Q_PROPERTY(QString steamDetail READ steamDetail NOTIFY steamProgressChanged)
-    Q_PROPERTY(QString steamError READ steamError NOTIFY steamErrorChanged)
-    Q_PROPERTY(bool steamRunning READ steamRunning NOTIFY steamRunningChanged)
+    Q_PROPERTY(QString steamDetail READ steamDetail NOTIFY steamProgressChanged FINAL)
+    Q_PROPERTY(QString steamError READ steamError NOTIFY steamErrorChanged FINAL)
+    Q_PROPERTY(bool steamRunning READ steamRunning NOTIFY steamRunningChanged FINAL)
+    // Whether the Steam download can be offered: its tool is there.
+    Q_PROPERTY(bool steamAvailable READ steamAvailable NOTIFY steamAvailableChanged FINAL)
     // A number for the views, exact far beyond this size.
-    Q_PROPERTY(double steamExpectedBytes READ steamExpectedBytes CONSTANT)
-    // The setting that places the folder is only ever changed together with
-    // a refresh, so the path is announced with each one.
-    Q_PROPERTY(QString gameFilesPath READ gameFilesPath NOTIFY refreshed)
-    Q_PROPERTY(QString foundCopy READ foundCopy NOTIFY foundCopyChanged)
+    Q_PROPERTY(double steamExpectedBytes READ steamExpectedBytes CONSTANT FINAL)
+    // The game-files folder, as a path and as the maintenance menu shows it.
+    Q_PROPERTY(QString gameFilesPath READ gameFilesPath NOTIFY gameFilesFolderChanged FINAL)
+    Q_PROPERTY(QUrl gameFilesFolder READ gameFilesFolder NOTIFY gameFilesFolderChanged FINAL)
+    Q_PROPERTY(QUrl savedGamesFolder READ savedGamesFolder CONSTANT FINAL)
+    Q_PROPERTY(QUrl logsFolder READ logsFolder CONSTANT FINAL)
+    Q_PROPERTY(QString foundCopy READ foundCopy NOTIFY foundCopyChanged FINAL)
     // Why the game files cannot be kept elsewhere; empty when they can.
-    Q_PROPERTY(QString gameFolderFixed READ gameFolderFixed CONSTANT)
+    Q_PROPERTY(QString gameFolderFixed READ gameFolderFixed CONSTANT FINAL)
 
 public:
     using Message = korv::Message;
@@ -127,9 +135,16 @@ public:
     const QString& steamDetail() const { return steamDetail_; }
     const QString& steamError() const { return steamError_; }
     bool steamRunning() const { return steam_ != nullptr; }
+    // Looked for at the start and again at each refresh.
+    bool steamAvailable() const { return steamAvailable_; }
     static double steamExpectedBytes() { return double(SteamDownload::expectedBytes); }
-    // The game-files folder as a path, as it is now.
+    TitleList* titles() { return &titles_; }
+    // The game-files folder as the latest refresh found it. The setting
+    // that places it is only ever changed together with a refresh.
     QString gameFilesPath() const;
+    QUrl gameFilesFolder() const;
+    static QUrl savedGamesFolder();
+    static QUrl logsFolder();
     // The folder of a copy found on this computer that an import would add
     // something from; empty when there is none to offer or the model is busy.
     const QString& foundCopy() const { return foundCopy_; }
@@ -155,13 +170,6 @@ public:
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void addFoundCopy();
 
-    // The folders the maintenance menu shows, as they are now.
-    Q_INVOKABLE QUrl gameFilesFolder() const;
-    Q_INVOKABLE QUrl savedGamesFolder() const;
-    Q_INVOKABLE QUrl logsFolder() const;
-    // Whether the Steam download can be offered: its tool is there.
-    Q_INVOKABLE bool steamAvailable() const;
-
 signals:
     void stateChanged();
     void messageChanged();
@@ -176,6 +184,8 @@ signals:
     void steamProgressChanged();
     void steamErrorChanged();
     void steamRunningChanged();
+    void steamAvailableChanged();
+    void gameFilesFolderChanged();
     void foundCopyChanged();
     // Each refresh has published its state (changed or not).
     void refreshed();
@@ -183,7 +193,6 @@ signals:
 private:
     QStringList missing() const;
     bool any() const { return state_.any; }
-    QStringList installed() const;
     QStringList videos() const;
     QStringList ready() const;
     bool anyReady() const { return state_.anyReady(); }
@@ -247,6 +256,8 @@ private:
     std::shared_ptr<MainQueue> queue_;
 
     GameState state_;
+    TitleList titles_;
+    std::filesystem::path gameFolder_;
     std::optional<Message> message_;
     std::optional<QString> status_;
     std::optional<double> progress_;
@@ -266,6 +277,7 @@ private:
     TimeLeft steamTimeLeft_;
     QString steamError_;
     SteamDownload* steam_ = nullptr;
+    bool steamAvailable_;
     std::optional<GameFilesLock> steamLock_;  // held while steam_ runs
     std::vector<FoundCopy> foundCopies_;
     QString foundCopy_;

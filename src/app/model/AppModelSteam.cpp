@@ -78,8 +78,6 @@ void AppModel::stopSteam()
         steam_->stop();
 }
 
-bool AppModel::steamAvailable() const { return SteamDownload::available(); }
-
 void AppModel::takeSteamEvent(const SteamDownload::Event& event)
 {
     std::visit(Overloaded{

@@ -13,14 +13,15 @@ class QmlAppInfo : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(AppInfo)
     QML_SINGLETON
-    Q_PROPERTY(QString displayName READ displayName CONSTANT)
-    Q_PROPERTY(QString version READ version CONSTANT)
-    Q_PROPERTY(QUrl website READ website CONSTANT)
-    Q_PROPERTY(QString websiteHost READ websiteHost CONSTANT)
-    Q_PROPERTY(QUrl discord READ discord CONSTANT)
-    Q_PROPERTY(QUrl kofi READ kofi CONSTANT)
-    Q_PROPERTY(QUrl icon READ icon CONSTANT)
-    Q_PROPERTY(QString fileManager READ fileManager CONSTANT)
+    Q_PROPERTY(QString displayName READ displayName CONSTANT FINAL)
+    Q_PROPERTY(QString version READ version CONSTANT FINAL)
+    Q_PROPERTY(QUrl website READ website CONSTANT FINAL)
+    Q_PROPERTY(QString websiteHost READ websiteHost CONSTANT FINAL)
+    Q_PROPERTY(QUrl discord READ discord CONSTANT FINAL)
+    Q_PROPERTY(QUrl kofi READ kofi CONSTANT FINAL)
+    Q_PROPERTY(QUrl icon READ icon CONSTANT FINAL)
+    Q_PROPERTY(QString fileManager READ fileManager CONSTANT FINAL)
+    Q_PROPERTY(QString credits READ credits CONSTANT FINAL)
 
 public:
     using QObject::QObject;
@@ -36,8 +37,8 @@ public:
     static QUrl icon();
     // The desktop's file manager as the texts name it ("Finder" on the Mac).
     static QString fileManager();
-    // The About panel's credits, built afresh at each call.
-    Q_INVOKABLE static QString credits();
+    // The About panel's credits.
+    static QString credits();
 };
 
 }  // namespace korv

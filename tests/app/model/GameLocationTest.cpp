@@ -158,11 +158,17 @@ void GameLocationTest::withoutGameFilesTheFolderIsStoredAtOnce()
     QVERIFY(!rig.model->status());
     QCOMPARE(storedFolder(rig), std::optional(parent.path().string()));
     QCOMPARE(Places::gameFolder(), parent / "Game");
+    QSignalSpy moved(rig.model.get(), &AppModel::gameFilesFolderChanged);
     QVERIFY(rig.refreshed());
+    // The menu and the sheet are told of the new place once, with the refresh.
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(rig.model->property("gameFilesFolder").toUrl(), fileUrl(parent / "Game"));
+    QCOMPARE(rig.model->property("gameFilesPath").toString(), QString::fromStdString((parent / "Game").string()));
     makeCollection(parent / "Game");
     rig.model->refresh();
     QVERIFY(rig.refreshed());
     QVERIFY(rig.model->state().anyReady());
+    QCOMPARE(moved.count(), 1);
 }
 
 void GameLocationTest::moveTo(const std::filesystem::path& parent)

@@ -1,5 +1,6 @@
-// The model's published state: the first refresh, later refreshes, and
-// actions refused for want of a ready title.
+// The model's published state: the first refresh, later refreshes, the
+// title rows and the Steam tool, and actions refused for want of a ready
+// title.
 #include "ModelRig.h"
 
 #include "core/gamedata/Places.h"
@@ -13,6 +14,8 @@ class ModelStateTest : public QObject {
 private slots:
     void startsEmptyUntilTheFirstRefresh();
     void everyRefreshPublishes();
+    void theTitleRowsFollowTheState();
+    void theSteamToolIsLookedForAtEachRefresh();
     void notReadyTitlesAreRefused_data();
     void notReadyTitlesAreRefused();
     void emptyAddIsRefused();
@@ -60,6 +63,56 @@ void ModelStateTest::everyRefreshPublishes()
     QTRY_COMPARE(refreshes.count(), 2);
     QCOMPARE(changes.count(), 1);
     QCOMPARE(rig.model->property("ready").toStringList(), QStringList{"SY"});
+}
+
+void ModelStateTest::theTitleRowsFollowTheState()
+{
+    ModelRig rig;
+    TitleList& titles = *rig.model->titles();
+    QCOMPARE(rig.model->property("titles").value<TitleList*>(), &titles);
+    QVERIFY(rig.refreshed());
+    QSignalSpy changed(&titles, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(&titles, &QAbstractItemModel::modelAboutToBeReset);
+    makeCollection(Places::gameFolder(), {.titles = {"SY"}});
+    rig.model->refresh();
+    QVERIFY(rig.refreshed());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed[0][0].value<QModelIndex>().row(), 1);
+    QCOMPARE(titles.data(titles.index(1), TitleList::ReadyRole), QVariant(true));
+    QCOMPARE(titles.data(titles.index(0), TitleList::ReadyRole), QVariant(false));
+    rig.model->refresh();
+    QVERIFY(rig.refreshed());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(reset.count(), 0);
+}
+
+// Installed while the window is open, the tool shows at the next refresh.
+void ModelStateTest::theSteamToolIsLookedForAtEachRefresh()
+{
+    TempDir tools;
+    const auto program = tools / "DepotDownloader";
+    qputenv("KORV_DEPOTDOWNLOADER", program.c_str());
+    ModelRig rig;
+    QVERIFY(!rig.model->property("steamAvailable").toBool());
+    QSignalSpy changes(rig.model.get(), &AppModel::steamAvailableChanged);
+    QVERIFY(rig.refreshed());
+    writeFile(program, "#!/bin/sh\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    QVERIFY(!rig.model->steamAvailable());
+    QCOMPARE(changes.count(), 0);
+    rig.model->refresh();
+    QVERIFY(rig.refreshed());
+    QVERIFY(rig.model->property("steamAvailable").toBool());
+    QCOMPARE(changes.count(), 1);
+    rig.model->refresh();
+    QVERIFY(rig.refreshed());
+    QCOMPARE(changes.count(), 1);
+    std::filesystem::remove(program);
+    rig.model->refresh();
+    QVERIFY(rig.refreshed());
+    QVERIFY(!rig.model->steamAvailable());
+    QCOMPARE(changes.count(), 2);
+    qunsetenv("KORV_DEPOTDOWNLOADER");
 }
 
 void ModelStateTest::notReadyTitlesAreRefused_data()

@@ -7,11 +7,12 @@ import KorrathLumivar
 RowLayout {
     id: row
 
-    property string name
-    // Ready to play, its own files added, its videos there.
-    property bool ready: false
-    property bool added: false
-    property bool videos: false
+    // The title's name and state, as a row of the model's titles has them:
+    // ready to play, its own files added, and the line that says which.
+    required property string name
+    required property bool ready
+    required property bool added
+    required property string statusText
     // Its game is the one running.
     property bool playing: false
     // Nothing can start now: a game runs, or an import or a move.
@@ -22,12 +23,10 @@ RowLayout {
         play.forceActiveFocus(Qt.TabFocusReason)
     }
 
-    // The status line for the first state that holds.
-    readonly property var status: ready ? { text: videos ? "Ready to play" : "Ready to play (without the lumivar videos)",
-                                            icon: "checkmark.circle.fill", color: Theme.green }
-                                : added ? { text: "Waiting for the shared files", icon: "hammer.circle", color: Theme.orange }
-                                : { text: "Not added: its files were not in the copy you added", icon: "circle.dashed",
-                                    color: Theme.secondary }
+    // The status line's mark for the first state that holds.
+    readonly property var status: ready ? { icon: "checkmark.circle.fill", color: Theme.green }
+                                : added ? { icon: "hammer.circle", color: Theme.orange }
+                                : { icon: "circle.dashed", color: Theme.secondary }
 
     spacing: Theme.rowSpacing
 
@@ -42,7 +41,7 @@ RowLayout {
             Layout.fillWidth: true
         }
         StatusLabel {
-            text: row.status.text
+            text: row.statusText
             iconName: row.status.icon
             color: row.status.color
             font: Theme.callout

@@ -79,30 +79,22 @@ Rectangle {
             wrapMode: Text.WordWrap
             Layout.fillWidth: true
         }
+        // One row per title, made once there is some game data, and kept
+        // while its model updates them. (This Qt's linter does not see this
+        // file's ids from inside a delegate; they are there.)
         Repeater {
             id: rows
-            // Each title together with the model its row reads: a row reaches
-            // nothing outside its own data. Made again only when any changes.
-            model: card.model.any ? GameFiles.titles.map(title => ({ title: title, app: card.model })) : [] // qmllint disable type
+            model: card.model.any ? card.model.titles : null
+            // qmllint disable unqualified
             GameRow {
-                required property var modelData
-                readonly property AppModel app: modelData.app
-                readonly property string key: modelData.title.key
+                required property string key
 
-                // Whether a list of title keys holds this row's.
-                function holds(keys) {
-                    return keys.includes(key)
-                }
-
-                name: modelData.title.name
-                ready: holds(app.ready)
-                added: holds(app.installed)
-                videos: holds(app.videos)
-                playing: app.playing === key
-                blocked: app.gameRunning || app.busy
+                playing: card.model.playing === key
+                blocked: card.model.gameRunning || card.model.busy
                 Layout.fillWidth: true
-                onPlayRequested: app.play(key)
+                onPlayRequested: card.model.play(key)
             }
+            // qmllint enable unqualified
         }
     }
 }

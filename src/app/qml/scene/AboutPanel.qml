@@ -62,7 +62,7 @@ Window {
             id: creditsText
             width: parent.width
             topPadding: Theme.itemSpacing
-            text: AppInfo.credits()
+            text: AppInfo.credits
             textFormat: TextEdit.PlainText
             wrapMode: TextEdit.Wrap
             horizontalAlignment: TextEdit.AlignHCenter

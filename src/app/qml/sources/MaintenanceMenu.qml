@@ -34,18 +34,17 @@ CommandMenu {
             id: fixedHover
         }
     }
-    // The folder is asked for now: it follows a location just changed.
     CommandItem {
         text: "Show Game Files in " + AppInfo.fileManager
-        onTriggered: menu.footer.model.reveal(menu.footer.model.gameFilesFolder())
+        onTriggered: menu.footer.model.reveal(menu.footer.model.gameFilesFolder)
     }
     CommandItem {
         text: "Show Saved Games in " + AppInfo.fileManager
-        onTriggered: menu.footer.model.reveal(menu.footer.model.savedGamesFolder())
+        onTriggered: menu.footer.model.reveal(menu.footer.model.savedGamesFolder)
     }
     CommandItem {
         text: "Show Logs in " + AppInfo.fileManager
-        onTriggered: menu.footer.model.reveal(menu.footer.model.logsFolder())
+        onTriggered: menu.footer.model.reveal(menu.footer.model.logsFolder)
     }
     MenuSeparator {}
     CommandItem {

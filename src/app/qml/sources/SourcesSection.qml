@@ -11,15 +11,8 @@ ColumnLayout {
     required property AppModel model
     // True while a drag that carries files hovers over the drop zone.
     readonly property bool dropTargeted: dropZone.dropTargeted
-    // Whether the Steam download's tool is there. The window is drawn afresh
-    // whenever the model changes, so the file is looked at again then: the
-    // arguments after the first are those changes.
-    readonly property bool steamOffered: toolThere(visible, model.any, model.status, model.progress, model.message,
-                                                   model.gameRunning, model.steamShown, model.steamStep)
-
-    function toolThere(shown) {
-        return shown && model.steamAvailable()
-    }
+    // Whether the Steam download's tool is there.
+    readonly property bool steamOffered: visible && model.steamAvailable
 
     spacing: Theme.itemSpacing
 

@@ -187,8 +187,8 @@ void MainWindowTest::playStartsTheGameAndReadsPlayingWhileItRuns()
     QVERIFY(buttons[1]->isEnabled());
 
     click(rig, buttons[1]);
-    QTRY_VERIFY(std::filesystem::exists(file("record")));
-    QVERIFY(readFile(file("record")).find("--game\nSY\n") != std::string::npos);
+    // The game fills its record after it has made the file: wait for the words.
+    QTRY_VERIFY(readFile(file("record")).find("--game\nSY\n") != std::string::npos);
     QQuickItem* playing = rig.findByName("Playing… Korrath: Sylvane");
     QVERIFY(playing);
     QCOMPARE(playing, buttons[1]);
@@ -345,8 +345,8 @@ void MainWindowTest::theKeyboardReachesTheLinksTheCheckAndPlay()
 
     stop("Play Korrath: Emberis")->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(rig.window(), Qt::Key_Space);
-    QTRY_VERIFY(std::filesystem::exists(file("record")));
-    QVERIFY(readFile(file("record")).find("--game\nEM\n") != std::string::npos);
+    // The game fills its record after it has made the file: wait for the words.
+    QTRY_VERIFY(readFile(file("record")).find("--game\nEM\n") != std::string::npos);
     QTRY_VERIFY_WITH_TIMEOUT(!rig.model->gameRunning(), 10000);
 }
 

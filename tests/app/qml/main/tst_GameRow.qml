@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtTest
 import KorrathLumivar
 
-// A game row alone: its status label, icon and colour for each state, and
-// its Play button.
+// A game row alone: its status line with the mark for each state, and its
+// Play button. The line's words come with the row's title (the titles'
+// model test has them).
 TestCase {
     id: testCase
     name: "GameRow"
@@ -44,20 +45,20 @@ TestCase {
 
     function test_statusLabel_data() {
         return [
-            { tag: "ready with videos", ready: true, added: true, videos: true,
+            { tag: "ready with videos", ready: true, added: true,
               text: "Ready to play", icon: "checkmark.circle.fill", color: Theme.green },
-            { tag: "ready without videos", ready: true, added: true, videos: false,
+            { tag: "ready without videos", ready: true, added: true,
               text: "Ready to play (without the lumivar videos)", icon: "checkmark.circle.fill", color: Theme.green },
-            { tag: "added, shared files missing", ready: false, added: true, videos: true,
+            { tag: "added, shared files missing", ready: false, added: true,
               text: "Waiting for the shared files", icon: "hammer.circle", color: Theme.orange },
-            { tag: "not added", ready: false, added: false, videos: false,
+            { tag: "not added", ready: false, added: false,
               text: "Not added: its files were not in the copy you added", icon: "circle.dashed", color: Theme.secondary },
         ]
     }
 
     function test_statusLabel(data) {
         const row = createTemporaryObject(rowComponent, testCase,
-                                          { ready: data.ready, added: data.added, videos: data.videos })
+                                          { ready: data.ready, added: data.added, statusText: data.text })
         verify(findLabel(row, "Korrath: Emberis"))
         const label = findLabel(row, data.text)
         verify(label, data.text)
@@ -78,7 +79,7 @@ TestCase {
 
     function test_playButton(data) {
         const row = createTemporaryObject(rowComponent, testCase,
-                                          { ready: data.ready, added: true, videos: true, playing: data.playing,
+                                          { ready: data.ready, added: true, statusText: "Ready to play", playing: data.playing,
                                             blocked: data.blocked })
         const button = findButton(row, data.label)
         verify(button, data.label)
