@@ -89,6 +89,8 @@ private:
     void readOutput();
     void processEnded(int exitCode, QProcess::ExitStatus status);
 
+    // First, so that it goes last: after the tool has ended with process_.
+    std::optional<GameFilesLock> lock_;
     Report report_;
     std::shared_ptr<MainQueue> queue_;
     FreeSpaceProbe freeSpace_;
@@ -96,8 +98,6 @@ private:
     bool cancelled_ = false;
     DownloadRun run_;
     DownloadOutput output_;
-    // Last, so that it goes after the destructor has ended the tool.
-    std::optional<GameFilesLock> lock_;
 };
 
 }  // namespace korv
