@@ -4,7 +4,6 @@
 // goes in the support folder that HOME and XDG_DATA_HOME give.
 #include <cstdio>
 
-#include "core/gamedata/GameFilesLock.h"
 #include "core/gamedata/GameFolderMove.h"
 
 int main(int argc, char** argv)
@@ -15,12 +14,6 @@ int main(int argc, char** argv)
     }
     const std::filesystem::path from = argv[1];
     const std::filesystem::path parent = argv[2];
-    auto fromLock = korv::GameFilesLock::take(from);
-    auto toLock = korv::GameFilesLock::take(parent / "Game");
-    if (!fromLock || !toLock) {
-        std::fprintf(stderr, "%s\n", korv::GameFilesLock::busyText().c_str());
-        return 1;
-    }
     const korv::Result<> moved = korv::moveGameFolder(from, parent, [](double) {});
     if (!moved.ok()) {
         std::fprintf(stderr, "%s\n", moved.reason().c_str());

@@ -31,7 +31,6 @@
 #include "app/steam/SteamDownload.h"
 #include "core/finder/CopyFinder.h"
 #include "core/gamedata/FolderRemoval.h"
-#include "core/gamedata/GameFilesLock.h"
 #include "core/gamedata/GameState.h"
 #include "core/system/Result.h"
 #include "core/text/TimeLeft.h"
@@ -218,16 +217,12 @@ private:
     std::vector<std::string> gameArguments(const Title& title, const std::filesystem::path& savesFolder) const;
     void gameEnded(ProcessEnd end);
 
-    // The lock of the game files in use (or of gameFolder), or none after
-    // showing why it cannot be had.
-    std::optional<GameFilesLock> lockGameFiles();
-    std::optional<GameFilesLock> lockGameFiles(const std::filesystem::path& gameFolder);
     void useGameFolder(const QUrl& chosen);
     void useEmptyGameFolder(const std::filesystem::path& parent);
     void startMove(const std::filesystem::path& parent);
     void takeMoveProgress(double fraction);
     void finishMove(const std::filesystem::path& parent, const Result<>& moved);
-    void finishRemoval(const std::optional<Leftover>& leftover);
+    void finishRemoval(const Result<std::optional<Leftover>>& removed);
 
     void watchFoundCopies();
     void searchCopies();
@@ -278,7 +273,6 @@ private:
     QString steamError_;
     SteamDownload* steam_ = nullptr;
     bool steamAvailable_;
-    std::optional<GameFilesLock> steamLock_;  // held while steam_ runs
     std::vector<FoundCopy> foundCopies_;
     QString foundCopy_;
     unsigned copySearches_ = 0;  // only the latest search's result counts

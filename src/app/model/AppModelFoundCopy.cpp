@@ -1,6 +1,4 @@
 // Offering a copy of the collection found on this computer.
-#include <QMetaObject>
-
 #include "Background.h"
 #include "FilePaths.h"
 #include "app/model/AppModel.h"
@@ -28,8 +26,7 @@ void AppModel::watchFoundCopies()
 {
     connect(this, &AppModel::stateChanged, this, &AppModel::updateFoundCopy);
     connect(this, &AppModel::statusChanged, this, &AppModel::updateFoundCopy);
-    QMetaObject::invokeMethod(
-        this, [this] { refreshThen([this] { searchCopies(); }); }, Qt::QueuedConnection);
+    queue_->post([this] { refreshThen([this] { searchCopies(); }); });
 }
 
 // Not while an import or a move runs; an import searches again when it ends.

@@ -5,7 +5,7 @@
 
 #include "FilePaths.h"
 #include "app/model/AppModel.h"
-#include "core/gamedata/FolderRemoval.h"
+#include "core/gamedata/GameFilesRemoval.h"
 #include "core/gamedata/GameFolderMove.h"
 #include "core/gamedata/Places.h"
 
@@ -90,42 +90,14 @@ void AppModel::useEmptyGameFolder(const std::filesystem::path& parent)
     refresh();
 }
 
-std::optional<GameFilesLock> AppModel::lockGameFiles(const std::filesystem::path& gameFolder)
-{
-    try {
-        if (auto lock = GameFilesLock::take(gameFolder))
-            return lock;
-        setMessage(Message{Message::Kind::Error, QString::fromStdString(GameFilesLock::busyText())});
-    } catch (const std::system_error& error) {
-        setMessage(Message{Message::Kind::Error, QString::fromStdString(error.what())});
-    }
-    return std::nullopt;
-}
-
-std::optional<GameFilesLock> AppModel::lockGameFiles() { return lockGameFiles(Places::gameFolder()); }
-
-// A refusal touches nothing, not even the destination's lock. Then both
-// folders are locked: no other run may write either while the files move.
+// The move checks the destination and takes both folders' locks itself.
 void AppModel::startMove(const std::filesystem::path& parent)
 {
-    if (auto refusal = moveRefusal(Places::gameFolder(), parent)) {
-        queue_->post([this, parent, refused = Result<>::failure(*refusal)] { finishMove(parent, refused); });
-        return;
-    }
-    auto from = lockGameFiles();
-    auto to = from ? lockGameFiles(parent / "Game") : std::nullopt;
-    if (!to) {
-        setStatus(std::nullopt);
-        return;
-    }
-    auto locks = std::make_shared<std::pair<GameFilesLock, GameFilesLock>>(std::move(*from), std::move(*to));
-    services_.background->start([queue = queue_, this, from = Places::gameFolder(), parent, locks]() mutable {
+    services_.background->start([queue = queue_, this, from = Places::gameFolder(), parent] {
         auto progress = [queue, this](double fraction) {
             queue->post([this, fraction] { takeMoveProgress(fraction); });
         };
         Result<> moved = moveGameFolder(from, parent, progress);
-        // Free before the model hears of the end and may start another change.
-        locks.reset();
         queue->post([this, parent, moved] { finishMove(parent, moved); });
     });
 }
@@ -142,8 +114,7 @@ void AppModel::finishMove(const std::filesystem::path& parent, const Result<>& m
     setStatus(std::nullopt);
     setProgress(std::nullopt);
     if (!moved.ok()) {
-        setMessage(Message{Message::Kind::Error,
-                           QStringLiteral("The game files were not moved: ") + QString::fromStdString(moved.reason())});
+        setMessage(Message{Message::Kind::Error, QString::fromStdString(moved.reason())});
         return;
     }
     setMessage(Message{Message::Kind::Info, "The game files are now in " + pathText(parent / "Game") + u'.'});
@@ -154,31 +125,31 @@ void AppModel::removeGameData()
 {
     if (!idle())
         return;
-    auto lock = lockGameFiles();
-    if (!lock)
-        return;
     setStatus(QStringLiteral("Removing the game files…"));
     setProgress(std::nullopt);
-    services_.background->start([queue = queue_, this, folder = Places::gameFolder(),
-                                 lock = std::make_shared<GameFilesLock>(std::move(*lock))]() mutable {
-        std::optional<Leftover> leftover = removeOnItsVolume(folder);
-        lock.reset();
-        queue->post([this, leftover] { finishRemoval(leftover); });
+    services_.background->start([queue = queue_, this, folder = Places::gameFolder()] {
+        Result<std::optional<Leftover>> removed = removeGameFiles(folder);
+        queue->post([this, removed] { finishRemoval(removed); });
     });
 }
 
-void AppModel::finishRemoval(const std::optional<Leftover>& leftover)
+// A refusal changed nothing, so there is nothing to look at again.
+void AppModel::finishRemoval(const Result<std::optional<Leftover>>& removed)
 {
     setStatus(std::nullopt);
+    if (!removed.ok()) {
+        setMessage(Message{Message::Kind::Error, QString::fromStdString(removed.reason())});
+        return;
+    }
     refreshThen([this] { searchCopies(); });
-    if (!leftover) {
-        setMessage(
-            Message{Message::Kind::Info, QStringLiteral("The copied game files were removed. Saved games were kept.")});
+    if (const std::optional<Leftover>& leftover = removed.value()) {
+        setMessage(Message{Message::Kind::Error,
+                           "The copied game files could not all be removed. " + pathText(leftover->path) +
+                               " is still there: " + QString::fromStdString(leftover->reason) + u'.'});
         return;
     }
     setMessage(
-        Message{Message::Kind::Error, "The copied game files could not all be removed. " + pathText(leftover->path) +
-                                          " is still there: " + QString::fromStdString(leftover->reason) + u'.'});
+        Message{Message::Kind::Info, QStringLiteral("The copied game files were removed. Saved games were kept.")});
 }
 
 }  // namespace korv

@@ -1,4 +1,6 @@
 // The Steam sheet's side of a download: its steps and the result banner.
+#include <memory>
+
 #include <QPointer>
 
 #include "app/model/AppModel.h"
@@ -43,33 +45,37 @@ void AppModel::openSteam()
     setSteamShown(true);
 }
 
+// The download takes the game files' lock itself; a refusal is told in the
+// banner as well as on the sheet.
 void AppModel::startSteam()
 {
     if (steam_ || !idle())
         return;
     setMessage(std::nullopt);
-    steamLock_ = lockGameFiles();
-    if (!steamLock_) {
-        setSteamError(message_->text);
-        setSteamStep(SteamStep::Failed);
-        return;
-    }
-    setSteamStep(SteamStep::Connecting);
-    setSteamQR({});
-    setSteamProgress(0);
-    steamTimeLeft_ = {};
-    setSteamFile({});
-    setSteamError({});
-    steam_ = new SteamDownload(
+    auto download = std::make_unique<SteamDownload>(
         [model = QPointer<AppModel>(this)](const SteamDownload::Event& event) {
             if (model)
                 model->takeSteamEvent(event);
         },
         queue_, this);
     if (services_.steamFreeSpace)
-        steam_->setFreeSpaceProbe(services_.steamFreeSpace);
+        download->setFreeSpaceProbe(services_.steamFreeSpace);
+    if (Result<> started = download->start(); !started.ok()) {
+        const QString reason = QString::fromStdString(started.reason());
+        setMessage(Message{Message::Kind::Error, reason});
+        setSteamError(reason);
+        setSteamStep(SteamStep::Failed);
+        return;
+    }
+    // Its events arrive through the queue, after these.
+    setSteamStep(SteamStep::Connecting);
+    setSteamQR({});
+    setSteamProgress(0);
+    steamTimeLeft_ = {};
+    setSteamFile({});
+    setSteamError({});
+    steam_ = download.release();
     emit steamRunningChanged();
-    steam_->start();
 }
 
 void AppModel::stopSteam()
@@ -117,7 +123,6 @@ void AppModel::releaseSteam()
 {
     steam_->deleteLater();
     steam_ = nullptr;
-    steamLock_.reset();
     emit steamRunningChanged();
 }
 

@@ -7,6 +7,7 @@
 
 #include <signal.h>
 #include <unistd.h>
+#include <system_error>
 
 #include "FilePaths.h"
 #include "core/gamedata/Places.h"
@@ -110,6 +111,10 @@ bool SteamDownload::available() { return isTool(program()); }
 // inside start() or a process signal, and they arrive in emission order.
 void SteamDownload::emitEvent(const DownloadEvent& event)
 {
+    // The last event: the tool has ended and what it leaves is in place.
+    if (std::holds_alternative<DownloadEvents::Failed>(event) ||
+        std::holds_alternative<DownloadEvents::Finished>(event))
+        lock_.reset();
     queue_->post([report = report_, event = converted(event)] { report(event); });
 }
 
@@ -118,15 +123,28 @@ void SteamDownload::fail(const std::string& reason)
     emitEvent(DownloadEvents::Failed{"Steam download could not start: " + reason});
 }
 
-void SteamDownload::start()
+Result<> SteamDownload::start()
 {
     run_.gameFolder = Places::gameFolder();
-    if (Result<> prepared = prepare(); !prepared.ok())
-        return fail(prepared.reason());
+    try {
+        lock_ = GameFilesLock::take(run_.gameFolder);
+    } catch (const std::system_error& error) {
+        fail(error.what());
+        return {};
+    }
+    if (!lock_)
+        return Result<>::failure(GameFilesLock::busyText());
+    if (Result<> prepared = prepare(); !prepared.ok()) {
+        fail(prepared.reason());
+        return {};
+    }
     long long have = DownloadFiles::bytes(run_.gameFolder / "Data");
-    if (Result<> room = DownloadFiles::checkRoom(have, freeSpace_(Places::gameParent())); !room.ok())
-        return emitEvent(DownloadEvents::Failed{room.reason()});
+    if (Result<> room = DownloadFiles::checkRoom(have, freeSpace_(Places::gameParent())); !room.ok()) {
+        emitEvent(DownloadEvents::Failed{room.reason()});
+        return {};
+    }
     launch();
+    return {};
 }
 
 Result<> SteamDownload::prepare()

@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "MainQueue.h"
+#include "core/gamedata/GameFilesLock.h"
 #include "core/steam/DownloadFiles.h"
 #include "core/steam/DownloadOutput.h"
 #include "core/system/FreeSpace.h"
@@ -57,9 +58,13 @@ public:
     // tool is ended and the sign-in forgotten, and no further event is sent.
     ~SteamDownload() override;
 
-    // Prepares the folders and the file list, checks the room and launches
-    // the tool; returns at once. Called once, on the main thread.
-    void start();
+    // Takes the game files' lock, prepares the folders and the file list,
+    // checks the room and launches the tool; returns at once. Called once,
+    // on the main thread. While another run holds the lock (it changes the
+    // game files) it touches nothing, sends no event and says so, in the
+    // text for the user. The lock is held until the attempt's last event is
+    // sent, or until the object is destroyed.
+    Result<> start();
     // The owner's stop: the outcome arrives later as a Failed event. The
     // tool is asked to end, and killed with its process group when it has
     // not ended a few seconds later.
@@ -84,6 +89,8 @@ private:
     void readOutput();
     void processEnded(int exitCode, QProcess::ExitStatus status);
 
+    // First, so that it goes last: after the tool has ended with process_.
+    std::optional<GameFilesLock> lock_;
     Report report_;
     std::shared_ptr<MainQueue> queue_;
     FreeSpaceProbe freeSpace_;

@@ -48,6 +48,17 @@ std::optional<GameFilesLock> GameFilesLock::take(const std::filesystem::path& ga
     }
 }
 
+Result<GameFilesLock> GameFilesLock::claim(const std::filesystem::path& gameFolder)
+{
+    try {
+        if (auto lock = take(gameFolder))
+            return std::move(*lock);
+        return Result<GameFilesLock>::failure(busyText());
+    } catch (const std::system_error& error) {
+        return Result<GameFilesLock>::failure(error.what());
+    }
+}
+
 // Removed while still locked: a run that opened it meanwhile finds it gone.
 GameFilesLock::~GameFilesLock()
 {

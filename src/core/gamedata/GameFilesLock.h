@@ -5,12 +5,14 @@
 #include <string>
 
 #include "core/system/FileDescriptor.h"
+#include "core/system/Result.h"
 
 namespace korv {
 
 // One writer of a game-files folder at a time, across processes: the
-// import, the move, the removal and the Steam download each hold this lock
-// while they change the folder. It is an exclusive lock on a file beside
+// import, the move, the removal and the Steam download each take this lock
+// themselves and hold it while they change the folder, so that no caller
+// can start one without it. It is an exclusive lock on a file beside
 // the folder ("Game.lock" in the folder that holds "Game"), on the folder's
 // own volume, so every run that writes the folder takes the same lock,
 // whatever support folder it runs with and whichever path leads it there;
@@ -25,6 +27,10 @@ public:
     static std::optional<GameFilesLock> take();
     // The same for the game-files folder gameFolder.
     static std::optional<GameFilesLock> take(const std::filesystem::path& gameFolder);
+    // The lock of gameFolder, or why it cannot be had in the words the user
+    // is shown: busyText() while another run holds it, the platform's error
+    // when the lock file cannot be opened.
+    static Result<GameFilesLock> claim(const std::filesystem::path& gameFolder);
 
     // What the user is told when another run holds the lock.
     static std::string busyText();

@@ -232,8 +232,8 @@ void move(const fs::path& from, const fs::path& parent, const std::function<void
     leftToNextStart([&] { journal.clear(); });
 }
 
-}  // namespace
-
+// Why moving from to parent / "Game" is refused before anything is
+// touched, not even the destination's lock; none when it is not.
 std::optional<std::string> moveRefusal(const fs::path& from, const fs::path& parent)
 {
     if (insideItself(from, parent))
@@ -244,15 +244,26 @@ std::optional<std::string> moveRefusal(const fs::path& from, const fs::path& par
     return std::nullopt;
 }
 
+Result<> notMoved(const std::string& reason) { return Result<>::failure("The game files were not moved: " + reason); }
+
+}  // namespace
+
+// A lock that cannot be had is told in its own words: nothing was tried.
 Result<> moveGameFolder(const fs::path& from, const fs::path& parent, const std::function<void(double)>& progress,
                         const FreeSpaceProbe& freeSpace)
 {
     if (auto refusal = moveRefusal(from, parent))
-        return Result<>::failure(*refusal);
+        return notMoved(*refusal);
+    const Result<GameFilesLock> fromLock = GameFilesLock::claim(from);
+    if (!fromLock.ok())
+        return Result<>::failure(fromLock.reason());
+    const Result<GameFilesLock> toLock = GameFilesLock::claim(parent / "Game");
+    if (!toLock.ok())
+        return Result<>::failure(toLock.reason());
     try {
         move(from, parent, progress, freeSpace);
     } catch (const std::exception& error) {
-        return Result<>::failure(reasonOf(error));
+        return notMoved(reasonOf(error));
     }
     return {};
 }

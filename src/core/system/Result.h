@@ -19,7 +19,9 @@ public:
     static Result failure(std::string reason) { return Result(Reason{std::move(reason)}); }
 
     bool ok() const { return state_.index() == 0; }
-    const Value& value() const { return std::get<0>(state_); }
+    const Value& value() const& { return std::get<0>(state_); }
+    // Hands the value over, for one that cannot be copied.
+    Value&& value() && { return std::get<0>(std::move(state_)); }
     const std::string& reason() const { return std::get<1>(state_).text; }
 
     bool operator==(const Result&) const = default;

@@ -1,8 +1,12 @@
 // Quitting the window while an import copies: the process ends cleanly,
-// leaves no half-written file in place, and the next import completes.
+// leaves no half-written file in place, and the next import completes. And
+// while a move copies: the move ends within the quit's grace, and the next
+// start finds the game files where it took them.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 
 #include "ImportSupport.h"
 #include "TestSupport.h"
@@ -83,6 +87,44 @@ TEST(QuitDuringImport, EndsCleanlyAndTheNextImportCompletes)
             EXPECT_TRUE(fs::exists(data / fs::relative(entry.path(), copy / "Data"))) << entry.path();
         }
     }
+}
+
+TEST(QuitDuringMove, TheNextStartFindsTheGameFilesWhereTheMoveTookThem)
+{
+    test::TempDir dir;
+    std::optional<test::PrivateTmpfs> drive;
+    try {
+        drive.emplace(dir / "drive", "800m");  // room for the copy and the free-space margin
+    } catch (const std::runtime_error& error) {
+        GTEST_SKIP() << error.what();
+    }
+    const fs::path copy = dir / "copy";
+    test::makeCollection(copy);
+    test::writeSizedFile(copy / "Data/MEGAFILES.XML", 128ll << 20);  // a copy of several parts
+    const auto environment = test::isolatedEnvironment(dir.path());
+    const auto imported = test::runProgram(KORV_APP_PATH, {"--import", copy.string()}, {.environment = environment});
+    ASSERT_NE(imported.out.find("ready\tEM,SY\n"), std::string::npos) << imported.out;
+    const fs::path old = dir / "home/.local/share/Korrath Lumivar for Mac/Game";
+    ASSERT_TRUE(fs::is_directory(old));
+
+    auto window = environment;
+    window["QT_QPA_PLATFORM"] = "offscreen";
+    window["QT_PLUGIN_PATH"] = KORV_HAND_PLUGINS;
+    window["QT_QPA_GENERIC_PLUGINS"] = "korvhand:move:" + (dir / "drive").string();
+    // No session bus, so no portal: Qt's own folder dialog, which the hand answers.
+    window["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + (dir / "no-bus").string();
+    const auto quit = test::runProgram(KORV_APP_PATH, {}, {.environment = window, .alarmAfterSeconds = 120});
+    EXPECT_EQ(quit.exitCode, 0) << quit.err;
+    EXPECT_NE(quit.err.find("hand: closing while Moving the game files\u2026"), std::string::npos) << quit.err;
+    EXPECT_FALSE(sanitizerSpoke(quit.err)) << quit.err;
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_FALSE(fs::exists(dir / "drive/.Game.moving"));
+    std::vector<std::string> partial;
+    EXPECT_EQ(unlike(copy / "Data", dir / "drive/Game/Data", partial), std::vector<std::string>());
+
+    const auto next = test::runProgram(KORV_APP_PATH, {"--import", copy.string()}, {.environment = environment});
+    EXPECT_NE(next.out.find("note\tEverything was already in place.\nready\tEM,SY\nmissing\t\n"), std::string::npos)
+        << next.out;
 }
 
 }  // namespace

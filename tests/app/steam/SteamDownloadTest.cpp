@@ -10,6 +10,7 @@
 
 #include "TestSupport.h"
 #include "app/steam/SteamDownload.h"
+#include "core/gamedata/GameFilesLock.h"
 #include "core/gamedata/Places.h"
 #include "core/system/Bundle.h"
 
@@ -100,7 +101,7 @@ private:
         SteamDownload download(events.report(), events.queue);
         if (probe)
             download.setFreeSpaceProbe(std::move(probe));
-        download.start();
+        QVERIFY(download.start().ok());
         QVERIFY(events.texts.isEmpty());  // events come through the event loop, never inside start()
         QTRY_VERIFY_WITH_TIMEOUT(events.ended(), 20000);
         QCoreApplication::processEvents();  // nothing may follow the end
@@ -361,6 +362,35 @@ private slots:
         Events events;
         run(events, "success", [](const fs::path&) { return std::optional<long long>(); });
         QCOMPARE(events.texts.last(), QString("finished"));
+    }
+
+    // Another run changes the game files: nothing is written, no tool runs.
+    void anotherRunHoldingTheGameFilesRefusesTheStart()
+    {
+        std::optional<GameFilesLock> otherRun = GameFilesLock::take(game());
+        QVERIFY(otherRun);
+        Events events;
+        SteamDownload download(events.report(), events.queue);
+        const Result<> started = download.start();
+        QCOMPARE(started, Result<>::failure(GameFilesLock::busyText()));
+        QCoreApplication::processEvents();
+        QCOMPARE(events.texts, QStringList());
+        QVERIFY(!fs::exists(game()));
+        QVERIFY(!fs::exists(home() / DownloadFiles::fileListName));
+        QVERIFY(!fs::exists(record()));
+    }
+
+    // From the start to the last event, and no longer.
+    void theGameFilesStayLockedWhileTheAttemptRuns()
+    {
+        qputenv("FAKE_DEPOT_MODE", "success");
+        Events events;
+        SteamDownload download(events.report(), events.queue);
+        QVERIFY(download.start().ok());
+        QVERIFY(!GameFilesLock::take(game()));
+        QTRY_VERIFY_WITH_TIMEOUT(events.ended(), 20000);
+        QCOMPARE(events.texts.last(), QString("finished"));
+        QVERIFY(GameFilesLock::take(game()));
     }
 
     void unwritableSupportFolderCannotStart()

@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "QtSettingsStore.h"
-#include "core/gamedata/GameFilesLock.h"
 #include "core/gamedata/GameFolderMove.h"
 #include "core/gamedata/Places.h"
 
@@ -21,10 +20,6 @@ int main(int argc, char** argv)
     const std::filesystem::path parent = argv[2];
     const long stopAfter = argc > 3 ? std::atol(argv[3]) : 0;
     korv::Places::useSettings(std::make_shared<korv::QtSettingsStore>());
-    auto fromLock = korv::GameFilesLock::take(from);
-    auto toLock = korv::GameFilesLock::take(parent / "Game");
-    if (!fromLock || !toLock)
-        return 3;
     long reports = 0;
     const korv::Result<> moved = korv::moveGameFolder(from, parent, [&](double fraction) {
         std::printf("progress\t%.3f\n", fraction);

@@ -33,7 +33,8 @@ TEST(GameFolderMove, AFullDestinationNamesTheFileAndTheReason)
     const Result<> moved = moveGameFolder(
         from, dir / "drive", [&](double fraction) { fractions.push_back(fraction); },
         [](const fs::path&) { return std::nullopt; });
-    EXPECT_EQ(moved, Result<>::failure("MEGAFILES.XML could not be copied: No space left on device"));
+    EXPECT_EQ(moved, Result<>::failure(
+                         "The game files were not moved: MEGAFILES.XML could not be copied: No space left on device"));
     EXPECT_FALSE(fractions.empty());
     EXPECT_EQ(snapshot(from), before);
     EXPECT_TRUE(fs::is_empty(dir / "drive"));
