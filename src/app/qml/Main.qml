@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import KorrathLumivar.Style
 import KorrathLumivar
 
 // The application's one window, its menus and the About panel.

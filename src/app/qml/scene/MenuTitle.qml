@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import KorrathLumivar.Style
 import "Mnemonic.js" as Mnemonic
 
 // A menu bar title whose menu is made from the file at source, with the
