@@ -18,7 +18,7 @@ RowLayout {
     property bool blocked: false
     signal playRequested()
 
-    function focusPlay() {
+    function focusPlay(): void {
         play.forceActiveFocus(Qt.TabFocusReason)
     }
 

@@ -12,7 +12,7 @@ RowLayout {
     property string path
     signal addRequested()
 
-    function focusAdd() {
+    function focusAdd(): void {
         add.forceActiveFocus(Qt.TabFocusReason)
     }
 

@@ -17,14 +17,14 @@ ColumnLayout {
     readonly property bool steamOffered: toolThere(visible, model.any, model.status, model.progress, model.message,
                                                    model.gameRunning, model.steamShown, model.steamStep)
 
-    function toolThere(shown) {
+    function toolThere(shown: bool): bool {
         return shown && model.steamAvailable()
     }
 
     spacing: Theme.itemSpacing
 
     // Gives the keyboard to Choose…, else to the found copy's Add This Copy.
-    function focusFirst() {
+    function focusFirst(): void {
         if (!dropZone.focusChoose() && foundCopy.item)
             (foundCopy.item as FoundCopyLine).focusAdd()
     }
