@@ -71,9 +71,9 @@ std::jthread startGraphics()
     return std::jthread([] { QOpenGLContext::supportsThreadedOpenGL(); });
 }
 
-// The QML plugins of the imports that bring libraries of their own, as
-// this Qt lays them out under its QML imports folder.
-constexpr const char* qmlPluginsWithLibraries[] = {
+// The QML plugins that the views' imports load besides the style's, as this
+// Qt lays them out under its QML imports folder.
+constexpr const char* qmlPlugins[] = {
     "QtQuick/Layouts/qquicklayoutsplugin",
     "QtQuick/Shapes/qmlshapesplugin",
     "QtQuick/Controls/impl/qtquickcontrols2implplugin",
@@ -89,9 +89,12 @@ constexpr const char* qmlPluginsWithLibraries[] = {
 // system, which take their lock; a plugin not found is left to the loader.
 void loadQmlPlugins()
 {
-    const QString imports = QLibraryInfo::path(QLibraryInfo::QmlImportsPath);
-    for (const char* plugin : qmlPluginsWithLibraries)
-        QPluginLoader(imports + u'/' + QLatin1StringView(plugin)).load();
+    const QString imports = QLibraryInfo::path(QLibraryInfo::QmlImportsPath) + u'/';
+    for (const char* plugin : qmlPlugins)
+        QPluginLoader(imports + QLatin1StringView(plugin)).load();
+    // The style's, named where the build chooses the style.
+    for (const QString& plugin : QStringLiteral(KORV_QUICK_STYLE_PLUGINS).split(u',', Qt::SkipEmptyParts))
+        QPluginLoader(imports + plugin).load();
 }
 
 int runScene(int argc, char** argv, std::shared_ptr<Background> background)
