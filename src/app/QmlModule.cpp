@@ -29,11 +29,12 @@ void registerQmlModuleTypes(QQmlEngine& engine)
     exposeAccessibleStates();
     pressButtonsWithReturn();
     keepFocusOnShownControls();
-    // The desktop's own look (Fusion follows its palette) unless the user
-    // asked for another style; set once, before the first engine loads.
+    // The platform's own look (Fusion follows the desktop's palette): the
+    // style the views import by name, for the few that import the generic
+    // controls too, so that the window has one style whatever
+    // QT_QUICK_CONTROLS_STYLE says; set once, before the first engine loads.
     static const bool styleChosen = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
-            QQuickStyle::setStyle(QStringLiteral("Fusion"));
+        QQuickStyle::setStyle(QStringLiteral(KORV_QUICK_STYLE));
         return true;
     }();
     Q_UNUSED(styleChosen);

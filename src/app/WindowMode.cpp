@@ -7,7 +7,9 @@
 #include <thread>
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QOpenGLContext>
+#include <QPluginLoader>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -69,6 +71,32 @@ std::jthread startGraphics()
     return std::jthread([] { QOpenGLContext::supportsThreadedOpenGL(); });
 }
 
+// The QML plugins that the views' imports load besides the style's, as this
+// Qt lays them out under its QML imports folder.
+constexpr const char* qmlPlugins[] = {
+    "QtQuick/Layouts/qquicklayoutsplugin",
+    "QtQuick/Shapes/qmlshapesplugin",
+    "QtQuick/Controls/impl/qtquickcontrols2implplugin",
+    "QtQml/WorkerScript/workerscriptplugin",
+    "QtQuick/Templates/qtquicktemplates2plugin",
+    "QtQuick/Window/quickwindowplugin",
+};
+
+// The engine loads a QML import's plugin, and the library behind it, on its
+// loader thread the first time a view imports it, and the main thread waits
+// for the loader. Loaded here first, off the main thread, they are found
+// loaded. Loading a library runs only its registrations with the QML type
+// system, which take their lock; a plugin not found is left to the loader.
+void loadQmlPlugins()
+{
+    const QString imports = QLibraryInfo::path(QLibraryInfo::QmlImportsPath) + u'/';
+    for (const char* plugin : qmlPlugins)
+        QPluginLoader(imports + QLatin1StringView(plugin)).load();
+    // The style's, named where the build chooses the style.
+    for (const QString& plugin : QStringLiteral(KORV_QUICK_STYLE_PLUGINS).split(u',', Qt::SkipEmptyParts))
+        QPluginLoader(imports + plugin).load();
+}
+
 int runScene(int argc, char** argv, std::shared_ptr<Background> background)
 {
     Places::useSettings(std::make_shared<QtSettingsStore>());
@@ -79,11 +107,15 @@ int runScene(int argc, char** argv, std::shared_ptr<Background> background)
     QApplication application(argc, argv);
     nameTheApplication();
     // Adding the first font reads the system's whole font configuration. A
-    // thread of its own does it while this one claims the desktop, makes the
-    // model and waits for the engine to load the views: the loader hands work
-    // to this thread as it goes, so this thread stays free for it. The views
-    // need the fonts only once they are made.
-    std::jthread fontsAdded(addQmlModuleFonts);
+    // thread of its own does it, after loading the views' QML plugins, while
+    // this one claims the desktop, makes the model and waits for the engine
+    // to load the views: the loader hands work to this thread as it goes, so
+    // this thread stays free for it. The views need the fonts only once they
+    // are made.
+    std::jthread preloaded([] {
+        loadQmlPlugins();
+        addQmlModuleFonts();
+    });
     // A second start brings the first one's window to the front and leaves.
     SingleInstance instance(AppIdentity::desktopId());
     if (!instance.claim(launch))
@@ -105,7 +137,7 @@ int runScene(int argc, char** argv, std::shared_ptr<Background> background)
     QObject::connect(&engine, &QQmlEngine::quit, &application, &QCoreApplication::quit, Qt::QueuedConnection);
     QObject::connect(&engine, &QQmlEngine::exit, &application, &QCoreApplication::exit, Qt::QueuedConnection);
     QQmlComponent scene(&engine, QUrl(QStringLiteral("qrc:/qt/qml/KorrathLumivar/qml/Main.qml")));
-    fontsAdded.join();
+    preloaded.join();
     if (graphicsStarted.joinable())
         graphicsStarted.join();
     const std::unique_ptr<QObject> root(

@@ -9,8 +9,8 @@ namespace korv {
 // A banner message: the result or failure of the last action.
 struct Message {
     Q_GADGET
-    Q_PROPERTY(Kind kind MEMBER kind)
-    Q_PROPERTY(QString text MEMBER text)
+    Q_PROPERTY(Kind kind MEMBER kind FINAL)
+    Q_PROPERTY(QString text MEMBER text FINAL)
 
 public:
     enum class Kind { Info, Error };

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import KorrathLumivar.Style
 import QtQuick.Layouts
 import KorrathLumivar
 
@@ -118,7 +118,7 @@ Rectangle {
     // the keyboard has gone elsewhere meanwhile.
     property Item startFocus: null
     property bool startFocusGiven: false
-    function giveStartFocus() {
+    function giveStartFocus(): void {
         if (!card.focusFirstPlay())
             sources.focusFirst()
         startFocus = Window.activeFocusItem
@@ -147,7 +147,7 @@ Rectangle {
     }
 
     // Scrolls the sections so that item, one of them or inside one, shows.
-    function bringIntoView(item) {
+    function bringIntoView(item: Item): void {
         const top = item.mapToItem(scroller.contentItem, 0, 0).y
         const bottom = top + item.height
         if (top < scroller.contentY)
@@ -159,7 +159,7 @@ Rectangle {
     // has its banner below the fold: it is scrolled to as it is laid out,
     // until the next frame shows it.
     property bool revealingMessage: false
-    function revealMessage() {
+    function revealMessage(): void {
         if (revealingMessage && banner.active && banner.height > 0)
             bringIntoView(banner)
     }
@@ -169,7 +169,7 @@ Rectangle {
         function onFrameSwapped() { content.revealingMessage = false }
     }
 
-    function makeSteamSheetWhenShown() {
+    function makeSteamSheetWhenShown(): void {
         if (model.steamShown && !steamSheet)
             steamSheet = Qt.createComponent("steam/SteamSheet.qml").createObject(content, { model: model })
     }

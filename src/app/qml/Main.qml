@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import KorrathLumivar.Style
 import KorrathLumivar
 
 // The application's one window, its menus and the About panel.
@@ -16,7 +16,7 @@ ApplicationWindow {
     property Window aboutPanel: null
 
     // Brings the one About panel to the front.
-    function showAbout() {
+    function showAbout(): void {
         if (!aboutPanel)
             aboutPanel = Qt.createComponent("scene/AboutPanel.qml").createObject(window)
         aboutPanel.show()
@@ -28,7 +28,7 @@ ApplicationWindow {
     // area that the window itself may take (its frame takes the rest): on a
     // small or scaled screen the content scrolls and the footer stays in
     // reach.
-    function withinScreen(wanted, available, share) {
+    function withinScreen(wanted: real, available: real, share: real): real {
         return available > 0 ? Math.min(wanted, Math.floor(available * share)) : wanted
     }
     readonly property real widthShare: 0.95

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import KorrathLumivar.Style
 import QtQuick.Layouts
 import KorrathLumivar
 
@@ -19,7 +19,7 @@ RowLayout {
     property bool blocked: false
     signal playRequested()
 
-    function focusPlay() {
+    function focusPlay(): void {
         play.forceActiveFocus(Qt.TabFocusReason)
     }
 

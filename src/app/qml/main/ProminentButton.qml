@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import KorrathLumivar.Style
 import KorrathLumivar
 
 // The push button filled with the accent colour: large, or of the usual

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import KorrathLumivar.Style
 import QtQuick.Layouts
 import KorrathLumivar
 
@@ -14,7 +14,7 @@ Rectangle {
     implicitHeight: column.implicitHeight + 2 * Theme.cardPadding
 
     // Gives the keyboard to the first ready title's Play; false when none is ready.
-    function focusFirstPlay() {
+    function focusFirstPlay(): bool {
         for (let index = 0; index < rows.count; ++index) {
             const row = rows.itemAt(index)
             if (row.ready && row.enabled) {

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import KorrathLumivar.Style
 
 // The window's menu bar in the desktop's look, reachable from the keyboard:
 // the mnemonics of the menu titles (Alt+F) and F10 for the first menu. Its

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import KorrathLumivar.Style
 import "Mnemonic.js" as Mnemonic
 
 // A menu as wide as its widest entry, shortcut included, at any font (the

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import KorrathLumivar.Style
 import KorrathLumivar
 
 // The File menu: adding game files (never disabled: the model decides) and

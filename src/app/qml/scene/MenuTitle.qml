@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import KorrathLumivar.Style
 import "Mnemonic.js" as Mnemonic
 
 // A menu bar title whose menu is made from the file at source, with the
@@ -26,7 +26,7 @@ MenuBarItem {
         onTriggered: title.makeMenu()
     }
 
-    function makeMenu() {
+    function makeMenu(): void {
         menu = Qt.createComponent(source).createObject(title, properties)
         // The bar follows the closing of the menus its titles have when they
         // join it: this title joins it again, now with its menu.

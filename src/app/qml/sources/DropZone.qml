@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import KorrathLumivar.Style
 import QtQuick.Layouts
 import QtQuick.Shapes
 import KorrathLumivar
@@ -31,7 +31,7 @@ Item {
     implicitHeight: Theme.dropZoneHeight
 
     // Gives the keyboard to Choose…; false when it cannot take it.
-    function focusChoose() {
+    function focusChoose(): bool {
         if (!choose.visible || !choose.enabled)
             return false
         choose.forceActiveFocus(Qt.TabFocusReason)

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import KorrathLumivar.Style
 import QtQuick.Layouts
 import KorrathLumivar
 
@@ -12,7 +12,7 @@ RowLayout {
     property string path
     signal addRequested()
 
-    function focusAdd() {
+    function focusAdd(): void {
         add.forceActiveFocus(Qt.TabFocusReason)
     }
 

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import KorrathLumivar.Style
 import KorrathLumivar
 
 // A progress bar that draws its fraction, or while it has none

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import KorrathLumivar.Style
 import QtQuick.Layouts
 import KorrathLumivar
 
@@ -17,7 +17,7 @@ ColumnLayout {
     spacing: Theme.itemSpacing
 
     // Gives the keyboard to Choose…, else to the found copy's Add This Copy.
-    function focusFirst() {
+    function focusFirst(): void {
         if (!dropZone.focusChoose() && foundCopy.item)
             (foundCopy.item as FoundCopyLine).focusAdd()
     }

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import KorrathLumivar.Style
 import QtQuick.Layouts
 import KorrathLumivar
 
@@ -25,14 +25,14 @@ ColumnLayout {
     spacing: Theme.sheetSpacing
 
     // "%.0f" with a full stop whatever the locale: toFixed ignores it.
-    function idleDetails() {
+    function idleDetails(): string {
         return "About " + (expectedBytes / 1e9).toFixed(0) + " GB is downloaded into " + gameFolder
                 + ". Files already there are checked and kept."
     }
 
     // The percentage truncated toward zero, then the file; a single space
     // while no file is known, so that the line keeps its height.
-    function fileLine() {
+    function fileLine(): string {
         return file === "" ? " " : Math.trunc(progress * 100) + "%  " + file
     }
 

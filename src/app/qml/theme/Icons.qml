@@ -27,7 +27,7 @@ QtObject {
         "chevron.down": "\ue5cf"                       // expand_more
     })
 
-    function glyph(name) {
+    function glyph(name: string): string {
         return glyphs[name] || ""
     }
 }

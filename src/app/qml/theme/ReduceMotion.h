@@ -14,7 +14,7 @@ class ReduceMotion : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(bool reduced READ reduced NOTIFY reducedChanged)
+    Q_PROPERTY(bool reduced READ reduced NOTIFY reducedChanged FINAL)
 
 public:
     explicit ReduceMotion(QObject* parent = nullptr);

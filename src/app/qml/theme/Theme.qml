@@ -33,7 +33,7 @@ QtObject {
 
     // Qt.font() keeps whole points only; a size set afterwards keeps its
     // fraction.
-    function fontOfSize(pointSize) {
+    function fontOfSize(pointSize: real): font {
         const font = Qt.font({ weight: Font.Normal })
         font.pointSize = pointSize
         return font
@@ -48,11 +48,11 @@ QtObject {
     readonly property color label: palette.windowText
     readonly property color background: palette.window
     // Links in the accent colour, as on the Mac.
-    readonly property color link: legibleOn(palette.highlight, palette.window)
+    readonly property color link: legibleOn(palette.highlight, palette.window, textContrast)
     // The accent-filled button: the palette's highlight, deepened where its
     // own text would not stand out against it.
     readonly property color accentText: palette.highlightedText
-    readonly property color accent: legibleOn(palette.highlight, palette.highlightedText)
+    readonly property color accent: legibleOn(palette.highlight, palette.highlightedText, textContrast)
     readonly property color accentPressed: Qt.darker(accent, 1.15)
     readonly property color disabledFill: Qt.tint(cardBackground, Qt.alpha(palette.windowText, 0.08))
     readonly property color focusRing: palette.highlight
@@ -80,7 +80,7 @@ QtObject {
     // pixels beside the usual 9-point body text, whose line is 14 pixels
     // high, and grows with the line of the body text the desktop gives.
     readonly property real unit: Math.max(1, Math.round(systemFont.height)) / 14
-    function length(pixels) {
+    function length(pixels: real): real {
         return Math.round(pixels * unit)
     }
 
@@ -151,17 +151,19 @@ QtObject {
     readonly property int glowPulseDuration: 1500
 
     // WCAG's relative luminance and contrast ratio.
-    function luminance(colour) {
+    function luminance(colour: color): real {
         const linear = c => c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4)
         return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b)
     }
-    function contrast(a, b) {
+    function contrast(a: color, b: color): real {
         const la = luminance(a), lb = luminance(b)
         return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
     }
     // colour, darkened (or lightened, against a dark partner) step by step
-    // until it reaches ratio (text's 4.5:1 unless told) against partner.
-    function legibleOn(colour, partner, ratio = 4.5) {
+    // until it reaches ratio against partner.
+    // The least contrast of text against its background (WCAG AA).
+    readonly property real textContrast: 4.5
+    function legibleOn(colour: color, partner: color, ratio: real): color {
         let result = Qt.color(colour)
         const lighten = luminance(partner) < 0.18
         for (let step = 0; step < 20 && contrast(result, partner) < ratio; ++step)

@@ -23,9 +23,9 @@ namespace korv {
 class AppUpdateModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
-    Q_PROPERTY(QString availableVersion READ availableVersion NOTIFY statusChanged)
-    Q_PROPERTY(QUrl downloadURL READ downloadURL NOTIFY statusChanged)
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged FINAL)
+    Q_PROPERTY(QString availableVersion READ availableVersion NOTIFY statusChanged FINAL)
+    Q_PROPERTY(QUrl downloadURL READ downloadURL NOTIFY statusChanged FINAL)
 
 public:
     // Development: the running build names no release, so there is nothing
