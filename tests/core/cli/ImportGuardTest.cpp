@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -298,6 +299,22 @@ std::vector<TracedCall> readCalls(const fs::path& file)
     return calls;
 }
 
+// Calls in the order their effect is seen by the other threads: a close
+// gives up its descriptor as it starts (another thread's open may return the
+// same number before the close returns), and a sync covers what was written
+// before it started. Every other call counts once it has returned.
+std::vector<TracedCall> inEffectOrder(std::vector<TracedCall> calls)
+{
+    const auto effect = [](const TracedCall& call) {
+        const bool atStart = call.text.find(" close(") != std::string::npos ||
+                             call.text.find(" syncfs(") != std::string::npos;
+        return atStart ? call.start : call.end;
+    };
+    std::stable_sort(calls.begin(), calls.end(),
+                     [&](const TracedCall& a, const TracedCall& b) { return effect(a) < effect(b); });
+    return calls;
+}
+
 // A side file's data is on the disk once a sync of its file system has
 // started after its last write, which comes before its close: the close of
 // the descriptor it was written through, on whichever thread.
@@ -308,7 +325,7 @@ Trace readTrace(const fs::path& file)
     Trace trace;
     std::map<long long, std::string> open;    // descriptor open for writing: path
     std::map<std::string, long long> closed;  // path: line where it was last closed after writing
-    for (const TracedCall& traced : readCalls(file)) {
+    for (const TracedCall& traced : inEffectOrder(readCalls(file))) {
         std::smatch match;
         if (!std::regex_search(traced.text, match, call) || std::stoll(match[3]) < 0)
             continue;
