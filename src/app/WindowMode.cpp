@@ -8,11 +8,8 @@
 
 #include <QApplication>
 #include <QOpenGLContext>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QUrl>
 
 #include "Background.h"
 #include "DesktopNotifications.h"
@@ -20,6 +17,7 @@
 #include "QtSettingsStore.h"
 #include "SingleInstance.h"
 #include "app/DesktopServices.h"
+#include "app/MainWindow.h"
 #include "app/QmlModule.h"
 #include "app/model/AppModel.h"
 #include "app/scene/AppIdentity.h"
@@ -82,7 +80,7 @@ int runScene(int argc, char** argv, std::shared_ptr<Background> background)
     // thread of its own does it while this one claims the desktop, makes the
     // model and waits for the engine to load the views: the loader hands work
     // to this thread as it goes, so this thread stays free for it. The views
-    // need the fonts only once they are made.
+    // need the fonts only once they are made, and making them waits for it.
     std::jthread fontsAdded(addQmlModuleFonts);
     // A second start brings the first one's window to the front and leaves.
     SingleInstance instance(AppIdentity::desktopId());
@@ -95,26 +93,14 @@ int runScene(int argc, char** argv, std::shared_ptr<Background> background)
     QObject::connect(&instance, &SingleInstance::activationRequested,
                      [activation](const LaunchTokens& asked) { activation->bringToFront(asked); });
     // The scene's one model, made as the scene is built; it outlives the
-    // engine that shows it.
+    // window that shows it.
     AppModel model(std::move(services));
-    // A plain engine: an application engine's file selectors and translation
-    // lookups, which the views do not use, probe the resources for each file
-    // the window loads. Qt.quit() and Qt.exit() end the program as there.
-    QQmlEngine engine;
-    registerQmlModuleTypes(engine);
-    QObject::connect(&engine, &QQmlEngine::quit, &application, &QCoreApplication::quit, Qt::QueuedConnection);
-    QObject::connect(&engine, &QQmlEngine::exit, &application, &QCoreApplication::exit, Qt::QueuedConnection);
-    QQmlComponent scene(&engine, QUrl(QStringLiteral("qrc:/qt/qml/KorrathLumivar/qml/Main.qml")));
-    fontsAdded.join();
+    MainWindow scene;
     if (graphicsStarted.joinable())
         graphicsStarted.join();
-    const std::unique_ptr<QObject> root(
-        scene.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}}));
-    auto* window = qobject_cast<QQuickWindow*>(root.get());
-    if (!window) {
-        qWarning("%s", qPrintable(scene.errorString()));
+    QQuickWindow* window = scene.create(model);
+    if (!window)
         return 1;
-    }
     giveIconAfterFirstFrame(*window);
     LauncherProgress launcher(AppIdentity::desktopId());
     DesktopNotifications notifications(AppIdentity::displayName(), AppIdentity::desktopId(),

@@ -171,7 +171,7 @@ void SceneTest::controlQQuitsWhateverTheThemeSays()
     WindowRig rig;
     QVERIFY(openActive(rig));
     QVERIFY(rig.menusMade());
-    QSignalSpy quits(rig.engine.get(), &QQmlEngine::quit);
+    QSignalSpy quits(rig.engine(), &QQmlEngine::quit);
     QTest::keyClick(rig.window(), Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(quits.size(), 1);
     QVERIFY(rig.openMenu(Qt::Key_F, "Quit"));
