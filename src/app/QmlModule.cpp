@@ -11,6 +11,7 @@
 #include "AccessibleStates.h"
 #include "FocusKeeper.h"
 #include "ReturnPresses.h"
+#include "app/views/WindowPalette.h"
 
 // Generated with the module; calling it keeps the registrations linked in.
 void qml_register_types_KorrathLumivar();
@@ -29,6 +30,7 @@ void registerQmlModuleTypes(QQmlEngine& engine)
     exposeAccessibleStates();
     pressButtonsWithReturn();
     keepFocusOnShownControls();
+    giveWindowsTheThemePalette();
     // The desktop's own look (Fusion follows its palette) unless the user
     // asked for another style; set once, before the first engine loads.
     static const bool styleChosen = [] {

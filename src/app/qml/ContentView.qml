@@ -24,7 +24,6 @@ Rectangle {
 
     color: Theme.background
     Component.onCompleted: {
-        Theme.applyPalette(content)
         makeSteamSheetWhenShown()
         giveStartFocus()
     }
