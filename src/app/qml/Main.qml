@@ -12,16 +12,21 @@ ApplicationWindow {
     // screen reader it is busy.
     readonly property bool busy: model.busy || model.steamRunning
 
-    // The About panel, made the first time it is asked for.
-    property Window aboutPanel: null
+    // The About panel, made the first time it is asked for, and kept; from
+    // its file, which loads only then.
+    Loader {
+        id: aboutPanel
+        active: false
+        source: "scene/AboutPanel.qml"
+    }
 
     // Brings the one About panel to the front.
     function showAbout() {
-        if (!aboutPanel)
-            aboutPanel = Qt.createComponent("scene/AboutPanel.qml").createObject(window)
-        aboutPanel.show()
-        aboutPanel.raise()
-        aboutPanel.requestActivate()
+        aboutPanel.active = true
+        const panel = aboutPanel.item as Window
+        panel.show()
+        panel.raise()
+        panel.requestActivate()
     }
 
     title: AppInfo.displayName

@@ -22,6 +22,19 @@ private slots:
         QCOMPARE(rig.window()->minimumSize(), QSize(560, 580));
     }
 
+    // The panels and the menu over the window are made only when first
+    // asked for: the window's first frame does not wait for them.
+    void piecesOverTheWindowWaitUntilAskedFor()
+    {
+        WindowRig rig;
+        QVERIFY(rig.open());
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window()));
+        for (const char* name : {"aboutPanel", "maintenanceMenu", "removalConfirmation", "steamSheetContent"})
+            QVERIFY2(!rig.window()->findChild<QObject*>(name), name);
+        QVERIFY(QMetaObject::invokeMethod(rig.window(), "showAbout"));
+        QVERIFY(rig.window()->findChild<QObject*>("aboutPanel"));
+    }
+
     void theViewsEndTheEventLoop_data()
     {
         QTest::addColumn<QString>("call");
