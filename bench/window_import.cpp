@@ -17,7 +17,6 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QMimeData>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -25,7 +24,7 @@
 
 #include "QtSettingsStore.h"
 #include "app/DesktopServices.h"
-#include "app/QmlModule.h"
+#include "app/MainWindow.h"
 #include "app/model/AppModel.h"
 #include "core/gamedata/Places.h"
 
@@ -132,11 +131,8 @@ int main(int argc, char** argv)
     Places::useSettings(std::make_shared<QtSettingsStore>());
     QApplication application(argc, argv);
     AppModel model(desktopServices(std::make_shared<Background>()));
-    QQmlApplicationEngine engine;
-    registerQmlModule(engine);
-    engine.setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}});
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/KorrathLumivar/qml/Main.qml")));
-    auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    MainWindow scene;
+    QQuickWindow* window = scene.create(model);
     auto* zone = window ? window->findChild<QQuickItem*>(QStringLiteral("dropZone")) : nullptr;
     auto* bar = window ? window->findChild<QQuickItem*>(QStringLiteral("busyBar")) : nullptr;
     if (!zone || !bar) {

@@ -11,6 +11,7 @@
 #include "app/scene/AccessibleStates.h"
 #include "app/scene/FocusKeeper.h"
 #include "app/scene/ReturnPresses.h"
+#include "app/scene/WindowPalette.h"
 
 // Generated with the module; calling it keeps the registrations linked in.
 void qml_register_types_KorrathLumivar();
@@ -29,6 +30,7 @@ void registerQmlModuleTypes(QQmlEngine& engine)
     exposeAccessibleStates();
     pressButtonsWithReturn();
     keepFocusOnShownControls();
+    giveWindowsTheThemePalette();
     // The platform's own look (Fusion follows the desktop's palette): the
     // style the views import by name, for the few that import the generic
     // controls too, so that the window has one style whatever

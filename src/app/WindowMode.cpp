@@ -10,11 +10,8 @@
 #include <QLibraryInfo>
 #include <QOpenGLContext>
 #include <QPluginLoader>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QUrl>
 
 #include "Background.h"
 #include "DesktopNotifications.h"
@@ -22,6 +19,7 @@
 #include "QtSettingsStore.h"
 #include "SingleInstance.h"
 #include "app/DesktopServices.h"
+#include "app/MainWindow.h"
 #include "app/QmlModule.h"
 #include "app/model/AppModel.h"
 #include "app/scene/AppIdentity.h"
@@ -127,26 +125,15 @@ int runScene(int argc, char** argv, std::shared_ptr<Background> background)
     QObject::connect(&instance, &SingleInstance::activationRequested,
                      [activation](const LaunchTokens& asked) { activation->bringToFront(asked); });
     // The scene's one model, made as the scene is built; it outlives the
-    // engine that shows it.
+    // window that shows it.
     AppModel model(std::move(services));
-    // A plain engine: an application engine's file selectors and translation
-    // lookups, which the views do not use, probe the resources for each file
-    // the window loads. Qt.quit() and Qt.exit() end the program as there.
-    QQmlEngine engine;
-    registerQmlModuleTypes(engine);
-    QObject::connect(&engine, &QQmlEngine::quit, &application, &QCoreApplication::quit, Qt::QueuedConnection);
-    QObject::connect(&engine, &QQmlEngine::exit, &application, &QCoreApplication::exit, Qt::QueuedConnection);
-    QQmlComponent scene(&engine, QUrl(QStringLiteral("qrc:/qt/qml/KorrathLumivar/qml/Main.qml")));
+    MainWindow scene;
     preloaded.join();
     if (graphicsStarted.joinable())
         graphicsStarted.join();
-    const std::unique_ptr<QObject> root(
-        scene.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}}));
-    auto* window = qobject_cast<QQuickWindow*>(root.get());
-    if (!window) {
-        qWarning("%s", qPrintable(scene.errorString()));
+    QQuickWindow* window = scene.create(model);
+    if (!window)
         return 1;
-    }
     giveIconAfterFirstFrame(*window);
     LauncherProgress launcher(AppIdentity::desktopId());
     DesktopNotifications notifications(AppIdentity::displayName(), AppIdentity::desktopId(),

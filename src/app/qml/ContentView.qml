@@ -17,16 +17,31 @@ Rectangle {
     // True while the removal confirmation is shown.
     property bool confirmRemove: false
 
-    // The Steam sheet and the removal confirmation are made the first time
-    // they are asked for, and kept.
-    property var steamSheet: null
-    property var removalConfirmation: null
-
     color: Theme.background
     Component.onCompleted: {
-        Theme.applyPalette(content)
         makeSteamSheetWhenShown()
         giveStartFocus()
+    }
+
+    // The Steam sheet and the removal confirmation are made the first time
+    // they are asked for, and kept. From their files: naming their types
+    // would load them, and the style's popup files, with the window.
+    Loader {
+        id: steamSheet
+        active: false
+        Component.onCompleted: setSource("steam/SteamSheet.qml", { model: content.model })
+    }
+    Loader {
+        id: removalConfirmation
+        active: false
+        Component.onCompleted: setSource("sources/RemovalConfirmation.qml", {
+            model: content.model,
+            shown: Qt.binding(() => content.confirmRemove)
+        })
+    }
+    Connections {
+        target: removalConfirmation.item
+        function onClosed() { content.confirmRemove = false }
     }
 
     ColumnLayout {
@@ -170,18 +185,10 @@ Rectangle {
     }
 
     function makeSteamSheetWhenShown(): void {
-        if (model.steamShown && !steamSheet)
-            steamSheet = Qt.createComponent("steam/SteamSheet.qml").createObject(content, { model: model })
+        if (model.steamShown)
+            steamSheet.active = true
     }
-    onConfirmRemoveChanged: {
-        if (!confirmRemove || removalConfirmation)
-            return
-        removalConfirmation = Qt.createComponent("sources/RemovalConfirmation.qml").createObject(content, {
-            model: model,
-            shown: Qt.binding(() => confirmRemove)
-        })
-        removalConfirmation.closed.connect(() => { confirmRemove = false })
-    }
+    onConfirmRemoveChanged: if (confirmRemove) removalConfirmation.active = true
     Connections {
         target: content.model
         function onSteamShownChanged() { content.makeSteamSheetWhenShown() }

@@ -12,37 +12,29 @@ ApplicationWindow {
     // screen reader it is busy.
     readonly property bool busy: model.busy || model.steamRunning
 
-    // The About panel, made the first time it is asked for.
-    property Window aboutPanel: null
+    // The About panel, made the first time it is asked for, and kept; from
+    // its file, which loads only then.
+    Loader {
+        id: aboutPanel
+        active: false
+        source: "scene/AboutPanel.qml"
+    }
 
     // Brings the one About panel to the front.
     function showAbout(): void {
-        if (!aboutPanel)
-            aboutPanel = Qt.createComponent("scene/AboutPanel.qml").createObject(window)
-        aboutPanel.show()
-        aboutPanel.raise()
-        aboutPanel.requestActivate()
+        aboutPanel.active = true
+        const panel = aboutPanel.item as Window
+        panel.show()
+        panel.raise()
+        panel.requestActivate()
     }
-
-    // A length the window wants, kept within the share of the screen's free
-    // area that the window itself may take (its frame takes the rest): on a
-    // small or scaled screen the content scrolls and the footer stays in
-    // reach.
-    function withinScreen(wanted: real, available: real, share: real): real {
-        return available > 0 ? Math.min(wanted, Math.floor(available * share)) : wanted
-    }
-    readonly property real widthShare: 0.95
-    readonly property real heightShare: 0.9
 
     title: AppInfo.displayName
     visible: true
-    minimumWidth: withinScreen(Theme.minimumWindowWidth, Screen.desktopAvailableWidth, widthShare)
-    minimumHeight: withinScreen(Theme.minimumWindowHeight, Screen.desktopAvailableHeight, heightShare)
-    width: withinScreen(Theme.idealWindowWidth, Screen.desktopAvailableWidth, widthShare)
-    height: withinScreen(Theme.idealWindowHeight, Screen.desktopAvailableHeight, heightShare)
-    // The menu bar and the panels over the content follow the desktop's
-    // palette too, not only the content.
-    Component.onCompleted: Theme.applyPalette(window)
+    minimumWidth: Theme.windowWidth(Theme.minimumWindowWidth, Screen.desktopAvailableWidth)
+    minimumHeight: Theme.windowHeight(Theme.minimumWindowHeight, Screen.desktopAvailableHeight)
+    width: Theme.windowWidth(Theme.idealWindowWidth, Screen.desktopAvailableWidth)
+    height: Theme.windowHeight(Theme.idealWindowHeight, Screen.desktopAvailableHeight)
 
     // The commands, in place of the standard new-window group: adding game
     // files, quitting and About.

@@ -306,8 +306,8 @@ std::vector<TracedCall> readCalls(const fs::path& file)
 std::vector<TracedCall> inEffectOrder(std::vector<TracedCall> calls)
 {
     const auto effect = [](const TracedCall& call) {
-        const bool atStart = call.text.find(" close(") != std::string::npos ||
-                             call.text.find(" syncfs(") != std::string::npos;
+        const bool atStart =
+            call.text.find(" close(") != std::string::npos || call.text.find(" syncfs(") != std::string::npos;
         return atStart ? call.start : call.end;
     };
     std::stable_sort(calls.begin(), calls.end(),

@@ -23,11 +23,18 @@ MenuBarItem {
     Timer {
         id: making
         interval: 0
-        onTriggered: title.makeMenu()
+        onTriggered: made.active = true
+    }
+    // Kept once made; over the title, as the bar opens it.
+    Loader {
+        id: made
+        active: false
+        Component.onCompleted: setSource(title.source, Object.assign({ parent: title }, title.properties))
+        onLoaded: title.useMenu(item)
     }
 
-    function makeMenu(): void {
-        menu = Qt.createComponent(source).createObject(title, properties)
+    function useMenu(loaded: Menu): void {
+        menu = loaded
         // The bar follows the closing of the menus its titles have when they
         // join it: this title joins it again, now with its menu.
         const bar = menuBar

@@ -16,18 +16,22 @@ RowLayout {
     Button {
         id: maintenance
 
-        // The menu, made the first time it is asked for. Untyped: naming the
-        // menu's type would load the style's menu files with the window.
-        property var menu: null
-
         objectName: "maintenanceButton"
         text: "Maintenance"
         enabled: !footer.model.busy && !footer.model.gameRunning
         Layout.alignment: Qt.AlignVCenter
         onClicked: {
-            if (!menu)
-                menu = Qt.createComponent("MaintenanceMenu.qml").createObject(maintenance, { footer: footer })
-            menu.open()
+            menu.active = true
+            menu.item.open() // qmllint disable
+        }
+
+        // The menu, made the first time it is asked for, and kept, above
+        // the button. From its file, and untyped where it is opened: naming
+        // the menu's type would load the style's menu files with the window.
+        Loader {
+            id: menu
+            active: false
+            Component.onCompleted: setSource("MaintenanceMenu.qml", { footer: footer, parent: maintenance })
         }
 
         contentItem: RowLayout {

@@ -29,8 +29,6 @@ Item {
         topPadding: Theme.dialogSpacing
         bottomPadding: Theme.dialogSpacing
         spacing: 0
-        // Over the window's content, not in it: it takes the palette itself.
-        Component.onCompleted: Theme.applyPalette(dialog)
 
         background: RaisedSurface {}
         // The window behind it dimmed, in the dark too.

@@ -85,13 +85,29 @@ QtObject {
     }
 
     // The window: the size it asks for, the least it can be (both within
-    // the screen, see Main.qml), and the widest its content grows when the
-    // window is wider, so that a row's title and its button stay together.
+    // the screen, below), and the widest its content grows when the window
+    // is wider, so that a row's title and its button stay together.
     readonly property int idealWindowWidth: length(620)
     readonly property int idealWindowHeight: length(640)
     readonly property int minimumWindowWidth: length(560)
     readonly property int minimumWindowHeight: length(580)
     readonly property int maximumContentWidth: length(680)
+    // The share of the screen's free area that the window itself may take
+    // (its frame takes the rest): on a small or scaled screen the content
+    // scrolls and the footer stays in reach.
+    readonly property real windowWidthShare: 0.95
+    readonly property real windowHeightShare: 0.9
+    // A width (height) the window wants, kept within its share of the
+    // screen's free width (height), available, when that is known.
+    function windowWidth(wanted: int, available: int): int {
+        return withinShare(wanted, available, windowWidthShare)
+    }
+    function windowHeight(wanted: int, available: int): int {
+        return withinShare(wanted, available, windowHeightShare)
+    }
+    function withinShare(wanted: int, available: int, share: real): int {
+        return available > 0 ? Math.min(wanted, Math.floor(available * share)) : wanted
+    }
 
     // Spacings, insets and radii.
     readonly property int windowMargin: length(24)
@@ -173,6 +189,10 @@ QtObject {
 
     // The controls' palette: each role from the desktop's palette, active
     // and inactive from the active group, disabled from the disabled one.
+    // Every window takes it as it is first shown, and again as it changes
+    // (views/WindowPalette.cpp), so that the controls, the menus and the
+    // panels over the window follow the desktop whatever the style's own
+    // palette is.
     readonly property Palette controlPalette: Palette {}
     // Each control palette role with the system palette role it takes.
     readonly property var paletteRoles: ({
@@ -188,14 +208,6 @@ QtObject {
             controlPalette.inactive[role] = Qt.binding(() => palette[source])
             controlPalette.disabled[role] = Qt.binding(() => disabledPalette[source])
         }
-    }
-    // Hands the palette to the controls below item, so that they follow the
-    // desktop whatever the style's own palette is. One assignment: each role
-    // set on its own would pass through the whole tree below item.
-    function applyPalette(item) {
-        const assign = () => { item.palette = controlPalette }
-        assign()
-        controlPalette.changed.connect(item, () => Qt.callLater(assign))
     }
 
     // The sources section and its drop zone.

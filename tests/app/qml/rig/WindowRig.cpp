@@ -1,14 +1,12 @@
 #include "WindowRig.h"
 
 #include <QAccessible>
-#include <QQmlEngine>
 #include <QQmlListReference>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 #include <QtTest>
 
-#include "app/QmlModule.h"
 #include "core/gamedata/GameFiles.h"
 #include "core/gamedata/Places.h"
 
@@ -37,7 +35,7 @@ WindowRig::WindowRig(FreeSpaceProbe freeSpace, AppModel::CopySearch findCopies)
 {
 }
 
-WindowRig::~WindowRig() { engine.reset(); }
+WindowRig::~WindowRig() = default;
 
 bool WindowRig::layOutGameFiles(const CollectionLayout& layout)
 {
@@ -61,15 +59,10 @@ bool WindowRig::open()
     // when accessibility is on as they are made, and offscreen it is off.
     if (QPlatformAccessibility* accessibility = QGuiApplicationPrivate::platformIntegration()->accessibility())
         accessibility->setActive(true);
-    engine = std::make_unique<QQmlApplicationEngine>();
-    registerQmlModule(*engine);
-    engine->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model.get())}});
-    engine->load(QUrl(QStringLiteral("qrc:/qt/qml/KorrathLumivar/qml/Main.qml")));
-    if (engine->rootObjects().isEmpty())
-        return false;
-    window_ = qobject_cast<QQuickWindow*>(engine->rootObjects().first());
+    scene_ = std::make_unique<MainWindow>();
+    window_ = scene_->create(*model);
     // The line checks once the event loop runs: it asks the rig's feed.
-    return window_ && useUpdates(updates) && QTest::qWaitForWindowExposed(window_);
+    return window_ && scene_->useUpdates(updates) && QTest::qWaitForWindowExposed(window_);
 }
 
 bool WindowRig::menusMade() const
@@ -87,16 +80,6 @@ bool WindowRig::menusMade() const
     return made;
 }
 
-AppUpdateModel* WindowRig::useUpdates(const AppUpdateModel::Options& options)
-{
-    QObject* line = window_->findChild<QObject*>(QStringLiteral("updateStatus"));
-    if (!line)
-        return nullptr;
-    auto* updates = new AppUpdateModel(options, line);
-    line->setProperty("updates", QVariant::fromValue(updates));
-    return updates;
-}
-
 bool WindowRig::updatesChecked() const
 {
     QObject* line = window_ ? window_->findChild<QObject*>(QStringLiteral("updateStatus")) : nullptr;
@@ -112,7 +95,7 @@ bool WindowRig::updatesChecked() const
 
 bool WindowRig::checkUpdates(const AppUpdateModel::Options& options)
 {
-    AppUpdateModel* updates = useUpdates(options);
+    AppUpdateModel* updates = scene_ ? scene_->useUpdates(options) : nullptr;
     if (!updates)
         return false;
     updates->check();

@@ -4,18 +4,18 @@
 
 #include <QApplication>
 #include <QList>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
 
 #include "ModelRig.h"
+#include "app/MainWindow.h"
 #include "app/qml/update/AppUpdateModel.h"
 
 namespace korv::test {
 
-// The real window over a model with the test services, shown on the
-// offscreen platform.
+// The real window, as the program makes it, over a model with the test
+// services, shown on the offscreen platform.
 class WindowRig : public ModelRig {
 public:
     explicit WindowRig(FreeSpaceProbe freeSpace = {}, AppModel::CopySearch findCopies = isolatedCopySearch());
@@ -47,7 +47,8 @@ public:
     static QQuickItem* findByName(QQuickWindow* window, const QString& name);
     static QList<QQuickItem*> findAllByName(QQuickWindow* window, const QString& name);
 
-    std::unique_ptr<QQmlApplicationEngine> engine;
+    // The engine that made the window; null until it is open.
+    QQmlEngine* engine() const { return scene_ ? &scene_->engine() : nullptr; }
     // What the window's update line asks when it opens: by default an
     // address on this machine that refuses at once, so no test reaches out.
     AppUpdateModel::Options updates{.feed = QUrl(QStringLiteral("https://127.0.0.1:1/feed.json")),
@@ -55,8 +56,7 @@ public:
                                     .fetcher = KORV_FEED_FETCH_PROGRAM};
 
 private:
-    AppUpdateModel* useUpdates(const AppUpdateModel::Options& options);
-
+    std::unique_ptr<MainWindow> scene_;
     QQuickWindow* window_ = nullptr;
 };
 

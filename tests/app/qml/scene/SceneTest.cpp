@@ -5,10 +5,12 @@
 #include <QKeySequence>
 #include <QPalette>
 #include <QQmlListReference>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
 
+#include "DarkPalette.h"
 #include "WindowRig.h"
 #include "app/scene/AppIdentity.h"
 #include "core/gamedata/AppInfo.h"
@@ -107,6 +109,7 @@ private slots:
     void creditsAreSelectable();
     void aboutAgainShowsTheSamePanelInFront();
     void aboutPanelHasItsSizeWhenItFirstShows();
+    void everyWindowTakesTheThemePalette();
     void windowIconHasAPictureForEachSize();
 };
 
@@ -171,7 +174,7 @@ void SceneTest::controlQQuitsWhateverTheThemeSays()
     WindowRig rig;
     QVERIFY(openActive(rig));
     QVERIFY(rig.menusMade());
-    QSignalSpy quits(rig.engine.get(), &QQmlEngine::quit);
+    QSignalSpy quits(rig.engine(), &QQmlEngine::quit);
     QTest::keyClick(rig.window(), Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(quits.size(), 1);
     QVERIFY(rig.openMenu(Qt::Key_F, "Quit"));
@@ -287,6 +290,30 @@ void SceneTest::aboutPanelHasItsSizeWhenItFirstShows()
     QVERIFY2(QRectF(QPointF(0, 0), shown).contains(credits),
              qPrintable(QString("%1 %2").arg(credits.bottom()).arg(shown.height())));
     QVERIFY(text->mapToScene(QPointF(0, 0)).y() > 0);
+}
+
+// The window and the About panel both give their controls the theme's
+// palette (in which links take the highlight, as no style has them), and
+// both follow the palette the desktop gives next.
+void SceneTest::everyWindowTakesTheThemePalette()
+{
+    const QPalette before = QGuiApplication::palette();
+    QVERIFY(before.color(QPalette::Link) != before.color(QPalette::Highlight));
+    WindowRig rig;
+    QQuickWindow* panel = openAbout(rig);
+    QVERIFY(panel);
+    const QList<QQuickItem*> controls{rig.findByName("Maintenance"), WindowRig::findByName(panel, "Close")};
+    QVERIFY(!controls.contains(nullptr));
+    for (QQuickItem* control : controls)
+        QCOMPARE(QQmlProperty::read(control, "palette.link").value<QColor>(), before.color(QPalette::Highlight));
+
+    const QPalette dark = darkPalette();
+    QGuiApplication::setPalette(dark);
+    for (QQuickItem* control : controls)
+        QTRY_COMPARE(QQmlProperty::read(control, "palette.button").value<QColor>(), dark.color(QPalette::Button));
+    QGuiApplication::setPalette(before);
+    for (QQuickItem* control : controls)
+        QTRY_COMPARE(QQmlProperty::read(control, "palette.button").value<QColor>(), before.color(QPalette::Button));
 }
 
 // The desktop takes the size it shows, drawn for that size rather than

@@ -38,7 +38,7 @@ const QStringList menuEntries{"Keep Game Files On…",
 // A colour of the theme, by its name.
 QColor themeColour(const WindowRig& rig, const char* name)
 {
-    QQmlComponent component(rig.engine.get());
+    QQmlComponent component(rig.engine());
     component.setData("import QtQml\nimport KorrathLumivar\nQtObject { readonly property QtObject theme: Theme }",
                       QUrl());
     const std::unique_ptr<QObject> reader(component.create());
