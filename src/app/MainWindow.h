@@ -5,7 +5,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 
-#include "app/update/AppUpdateModel.h"
+#include "app/qml/update/AppUpdateModel.h"
 
 class QQuickWindow;
 
