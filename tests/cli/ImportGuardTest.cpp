@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -260,11 +259,11 @@ TEST(ImportGuard, ASystemErrorDuringACopyNamesTheFile)
 
 // What the traced program did to its files, in order.
 struct Trace {
-    std::vector<std::string> renamedTooEarly;  // files renamed or linked before their data was on the disk
-    long long renames = 0;                     // renames and links of unnamed files
-    long long lastChange = -1;                 // line of the last rename, link or folder made
-    long long lastSync = -1;                   // line of the last sync of the file system
-    long long done = -1;                       // line of the first "done" line written
+    std::vector<std::string> renamedTooEarly;  // files renamed before their data was on the disk
+    long long renames = 0;
+    long long lastChange = -1;  // line of the last rename or folder made
+    long long lastSync = -1;    // line of the last sync of the file system
+    long long done = -1;        // line of the first "done" line written
 };
 
 // One system call of the trace: its text whole, and the lines where it
@@ -299,35 +298,17 @@ std::vector<TracedCall> readCalls(const fs::path& file)
     return calls;
 }
 
-// The calls in the order of their effects: a close frees its descriptor as
-// it starts (another thread may get the number before the close returns),
-// every other call takes effect by the time it returns.
-std::vector<TracedCall> inOrderOfEffect(std::vector<TracedCall> calls)
-{
-    static const std::regex close(R"(^\d+\s+close\()");
-    auto effect = [](const TracedCall& call) { return std::regex_search(call.text, close) ? call.start : call.end; };
-    std::stable_sort(calls.begin(), calls.end(),
-                     [&](const TracedCall& a, const TracedCall& b) { return effect(a) < effect(b); });
-    return calls;
-}
-
 // A side file's data is on the disk once a sync of its file system has
 // started after its last write, which comes before its close: the close of
-// the descriptor it was written through, on whichever thread. An unnamed
-// side file is linked through /proc while still open: its data is on the
-// disk once a sync has started after the last write through its descriptor.
-// A link made in the side folder puts nothing in place.
+// the descriptor it was written through, on whichever thread.
 Trace readTrace(const fs::path& file)
 {
     static const std::regex call(R"(^\d+\s+(\w+)\((.*)\)\s+= (-?\d+))");
     static const std::regex quoted(R"re("((?:[^"\\]|\\.)*)")re");
-    static const std::regex copyTo(R"(^\d+, (?:\[[^\]]*\]|NULL), (\d+),)");
-    static const std::regex openFile(R"(^/proc/self/fd/(\d+)$)");
     Trace trace;
     std::map<long long, std::string> open;    // descriptor open for writing: path
-    std::map<long long, long long> written;   // descriptor open for writing: line of its last write
     std::map<std::string, long long> closed;  // path: line where it was last closed after writing
-    for (const TracedCall& traced : inOrderOfEffect(readCalls(file))) {
+    for (const TracedCall& traced : readCalls(file)) {
         std::smatch match;
         if (!std::regex_search(traced.text, match, call) || std::stoll(match[3]) < 0)
             continue;
@@ -337,25 +318,12 @@ Trace readTrace(const fs::path& file)
             paths.push_back((*at)[1]);
         const bool writing =
             arguments.find("O_WRONLY") != std::string::npos || arguments.find("O_RDWR") != std::string::npos;
-        std::smatch detail;
         if (name == "openat" && !paths.empty() && writing) {
             open[std::stoll(match[3])] = paths[0];
-            written[std::stoll(match[3])] = traced.end;
             closed.erase(paths[0]);
-        } else if (name == "copy_file_range" && std::regex_search(arguments, detail, copyTo) &&
-                   written.contains(std::stoll(detail[1]))) {
-            written[std::stoll(detail[1])] = traced.end;
-        } else if (name == "linkat" && paths.size() == 2 && std::regex_match(paths[0], detail, openFile) &&
-                   paths[1].find("/.importing/") == std::string::npos) {
-            ++trace.renames;
-            const long long descriptor = std::stoll(detail[1]);
-            if (!written.contains(descriptor) || trace.lastSync < written[descriptor])
-                trace.renamedTooEarly.push_back(paths[1]);
-            trace.lastChange = traced.end;
         } else if (name == "close" && open.contains(std::stoll(arguments))) {
             closed[open[std::stoll(arguments)]] = traced.end;
             open.erase(std::stoll(arguments));
-            written.erase(std::stoll(arguments));
         } else if (name == "syncfs") {
             trace.lastSync = traced.start;
         } else if (name.starts_with("mkdir")) {
@@ -378,13 +346,12 @@ TEST(ImportGuard, DataIsOnDiskBeforeItsRenameAndTheFoldersBeforeDone)
     test::makeCollection(setup.copy);
     sizeFiles(setup.copy, {{"MEGAFILES.XML", chunk + 1}, {"KORRATHDATA/EMBERIS/CD1/DEEP/MAP.MIX", 10}});
     const fs::path trace = setup.dir / "trace";
-    auto result = runImport(
-        setup, {"/usr/bin/strace", "-f", "-qq", "-s", "256", "-o", trace.string(), "-e",
-                "trace=openat,close,syncfs,mkdir,mkdirat,rename,renameat,renameat2,linkat,copy_file_range,write"});
+    auto result = runImport(setup, {"/usr/bin/strace", "-f", "-qq", "-s", "256", "-o", trace.string(), "-e",
+                                    "trace=openat,close,syncfs,mkdir,mkdirat,rename,renameat,renameat2,write"});
     ASSERT_EQ(runLines(result.out).substr(runLines(result.out).find("done")), "done\tEmberis\ndone\tSylvane\n");
 
     const Trace calls = readTrace(trace);
-    EXPECT_EQ(calls.renames, 19) << "one rename or link per file";
+    EXPECT_EQ(calls.renames, 19) << "one rename per file";
     EXPECT_EQ(calls.renamedTooEarly, std::vector<std::string>{});
     ASSERT_GT(calls.done, 0);
     EXPECT_GT(calls.lastSync, calls.lastChange) << "the new entries are on the disk";

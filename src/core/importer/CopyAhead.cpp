@@ -20,7 +20,7 @@ CopyAhead::CopyAhead(std::function<bool()> cancelled) : cancelled_(std::move(can
 
 CopyAhead::~CopyAhead() { stop(); }
 
-void CopyAhead::start(std::size_t index, const CopyItem& item, SideFile side)
+void CopyAhead::start(std::size_t index, const CopyItem& item, std::filesystem::path side)
 {
     {
         std::lock_guard guard(lock_);
@@ -80,7 +80,6 @@ void CopyAhead::work()
 
 // Only this worker touches the job until it is finished. Small copies are
 // not written behind; the write-behind given is this copy's own all the same.
-// An unnamed copy stays open: it is linked in place by its descriptor.
 void CopyAhead::run(Job& job)
 {
     try {
@@ -90,8 +89,7 @@ void CopyAhead::run(Job& job)
             *job.item, job.side, [&bytes](long long chunk) { bytes += chunk; },
             [this] { return stopping() || cancelled_(); }, own);
         try {
-            if (!file.unnamed)
-                file.file.close();
+            file.file.close();
         } catch (const std::system_error& error) {
             throw Importer::Failure(ImportTexts::couldNotCopy(file.name, error.code().message()));
         }

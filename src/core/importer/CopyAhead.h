@@ -20,9 +20,8 @@ namespace korv {
 // small copy costs the file system more work on its entries than on its
 // data, and that work goes on in parallel. The run takes the copies one by
 // one in its own order, so its progress, its cancellation checks and the
-// delivery stay in plan order. Each named side file is closed on its
-// worker; one never taken goes with the delivery's side folder, an unnamed
-// one with its descriptor.
+// delivery stay in plan order. Each copy's side file is closed on its
+// worker; one never taken goes with the delivery's side folder.
 class CopyAhead {
 public:
     // A copy made ahead: the copied file and how many bytes it reported.
@@ -38,7 +37,7 @@ public:
     CopyAhead& operator=(const CopyAhead&) = delete;
 
     // Starts copying item, the index-th, into side; item outlives the copy.
-    void start(std::size_t index, const CopyItem& item, SideFile side);
+    void start(std::size_t index, const CopyItem& item, std::filesystem::path side);
     // Waits for the copy of the index-th item, started before, and returns
     // it; throws what its copy threw.
     Copy take(std::size_t index);
@@ -48,7 +47,7 @@ public:
 private:
     struct Job {
         const CopyItem* item;
-        SideFile side;
+        std::filesystem::path side;
         bool finished = false;
         std::optional<Copy> copy;
         std::exception_ptr error;

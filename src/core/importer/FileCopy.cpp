@@ -26,13 +26,6 @@ FileDescriptor openRegularFile(const fs::path& source, struct stat& status)
     return input;
 }
 
-FileDescriptor openSideFile(const SideFile& side)
-{
-    if (side.unnamedIn >= 0)
-        return FileDescriptor(openat(side.unnamedIn, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-    return FileDescriptor(open(side.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-}
-
 bool sameSizeAndTime(const struct stat& a, const struct stat& b)
 {
     return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
@@ -40,14 +33,14 @@ bool sameSizeAndTime(const struct stat& a, const struct stat& b)
 
 }  // namespace
 
-CopiedFile copyFile(const CopyItem& item, const SideFile& side, const std::function<void(long long)>& progress,
+CopiedFile copyFile(const CopyItem& item, const fs::path& side, const std::function<void(long long)>& progress,
                     const std::function<bool()>& cancelled, WriteBehind& writeBehind)
 {
     const fs::path source(item.source);
     const std::string name = source.filename().string();
     struct stat opened {};
     FileDescriptor input = openRegularFile(source, opened);
-    FileDescriptor output = openSideFile(side);
+    FileDescriptor output(open(side.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (!output.valid())
         throw Importer::Failure(ImportTexts::couldNotCopy(name));
 
@@ -57,8 +50,7 @@ CopiedFile copyFile(const CopyItem& item, const SideFile& side, const std::funct
         for (;;) {
             if (cancelled()) {
                 std::error_code ignored;
-                if (side.unnamedIn < 0)
-                    fs::remove(side.path, ignored);
+                fs::remove(side, ignored);
                 throw Importer::Failure(ImportTexts::cancelled());
             }
             long long moved = mover.move(std::min(copyChunkSize, item.size - copied));
@@ -73,7 +65,7 @@ CopiedFile copyFile(const CopyItem& item, const SideFile& side, const std::funct
     struct stat after {};
     if (fstat(input.get(), &after) != 0 || copied != opened.st_size || !sameSizeAndTime(opened, after))
         throw Importer::Failure(ImportTexts::changedWhileCopied(name));
-    return {std::move(output), side.path, fs::path(item.destination), name, side.unnamedIn >= 0};
+    return {std::move(output), side, fs::path(item.destination), name};
 }
 
 }  // namespace korv

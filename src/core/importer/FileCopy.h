@@ -18,24 +18,13 @@ inline constexpr long long copyChunkSize = 8'388'608;
 // costs more than its data, and the delivery's sync writes them together.
 inline constexpr long long writtenBehindFrom = 65'536;
 
-// Where a copy writes its content: a side file of this name or, when
-// unnamedIn is a folder, a file with no name in that folder (O_TMPFILE),
-// which a killed run leaves nothing of; it gets the name only if it cannot
-// be linked to its destination directly.
-struct SideFile {
-    SideFile(std::filesystem::path path, int unnamedIn = -1) : path(std::move(path)), unnamedIn(unnamedIn) {}
-    std::filesystem::path path;
-    int unnamedIn;
-};
-
 // A copy whose whole content is in its side file, still open, waiting to be
 // put in its destination's place (FileDelivery).
 struct CopiedFile {
     FileDescriptor file;
     std::filesystem::path side;
     std::filesystem::path destination;
-    std::string name;      // the source's file name, as the user is told it
-    bool unnamed = false;  // written with no name: file stays open until it is linked in place
+    std::string name;  // the source's file name, as the user is told it
 };
 
 // Copies the item's source into the side file, chunk by chunk, and never
@@ -47,7 +36,8 @@ struct CopiedFile {
 // Throws Importer::Failure naming the file when it cannot be opened, is not
 // a regular file, changed while it was copied, or a system error broke the
 // copy, and when the copy was cancelled (the side file is then removed).
-CopiedFile copyFile(const CopyItem& item, const SideFile& side, const std::function<void(long long)>& progress,
-                    const std::function<bool()>& cancelled, WriteBehind& writeBehind);
+CopiedFile copyFile(const CopyItem& item, const std::filesystem::path& side,
+                    const std::function<void(long long)>& progress, const std::function<bool()>& cancelled,
+                    WriteBehind& writeBehind);
 
 }  // namespace korv

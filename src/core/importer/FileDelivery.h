@@ -22,9 +22,6 @@ namespace korv {
 // receives the files but never delivered into, so no side file can have the
 // name of a delivered file. The side folder is emptied when a delivery
 // starts (a killed run leaves its side files there) and removed at its end.
-// Where its file system can, copies are also written there unnamed
-// (O_TMPFILE) and linked to their destination once on the disk: no entry to
-// make and remove in the side folder, and nothing left behind by a kill.
 class FileDelivery {
 public:
     explicit FileDelivery(std::filesystem::path sideFolder);
@@ -36,11 +33,6 @@ public:
     // copies after the next one writes it, for copies made in advance.
     std::filesystem::path sideFile() const;
     std::filesystem::path sideFile(std::size_t ahead) const;
-    // The same, written unnamed where the side folder's file system can.
-    SideFile unnamedSideFile(std::size_t ahead) const;
-    // How many unnamed copies may be open outside the delivery at a time:
-    // each holds a descriptor until it goes in place.
-    std::size_t unnamedAhead() const { return 2 * unnamedGroup_; }
     // Takes a complete copy of size bytes and closes it; starts putting the
     // group in place once it holds enough. Throws Importer::Failure naming a
     // file that could not be closed, or one of an earlier group that could
@@ -54,7 +46,6 @@ public:
 
 private:
     struct Waiting {
-        FileDescriptor file;  // an unnamed copy's, open until it is linked; else closed
         std::filesystem::path side;
         std::filesystem::path destination;
         std::string name;
@@ -62,8 +53,6 @@ private:
     void startDelivery();
     void awaitDelivery();
     void deliver(std::deque<Waiting>& group);
-    void putInPlace(Waiting& waiting);
-    int destinationFolder(const std::filesystem::path& destination);
     void syncFileSystem(const std::string& name);
 
     std::filesystem::path sideFolder_;
@@ -73,12 +62,8 @@ private:
     std::future<void> delivering_;  // that thread's work, while under way
     long long waitingBytes_ = 0;
     long long unwrittenBytes_ = 0;  // of the small copies among them, which stay in the page cache
-    std::size_t waitingUnnamed_ = 0;
-    std::size_t unnamedGroup_ = 0;  // unnamed copies in a group at most; 0: none are written
     std::string lastDelivered_;     // empty until a copy went in place
     std::size_t nextSide_ = 0;
-    FileDescriptor destinationFolder_{-1};  // where the last unnamed copy went, on the delivering thread
-    std::string destinationFolderPath_;
 };
 
 }  // namespace korv

@@ -101,8 +101,7 @@ public:
           delivery_(delivery),
           writeBehind_(writeBehind),
           cancelled_(cancelled),
-          ahead_(std::move(cancelled)),
-          aheadLimit_(delivery.unnamedAhead() > 0 ? std::min(aheadLimit, delivery.unnamedAhead()) : aheadLimit)
+          ahead_(std::move(cancelled))
     {
     }
 
@@ -125,9 +124,9 @@ private:
     // up to the limit, each with the side file it will have when delivered.
     void startAhead(std::size_t index)
     {
-        const std::size_t end = std::min(items_.size(), index + aheadLimit_);
+        const std::size_t end = std::min(items_.size(), index + aheadLimit);
         for (started_ = std::max(started_, index); started_ < end && madeAhead(items_[started_]); ++started_)
-            ahead_.start(started_, items_[started_], delivery_.unnamedSideFile(started_ - index));
+            ahead_.start(started_, items_[started_], delivery_.sideFile(started_ - index));
     }
 
     const std::vector<CopyItem>& items_;
@@ -135,7 +134,6 @@ private:
     WriteBehind& writeBehind_;
     std::function<bool()> cancelled_;
     CopyAhead ahead_;
-    std::size_t aheadLimit_;   // unnamed copies hold a descriptor each until they are in place
     std::size_t started_ = 0;  // copies from here on have not been started
 };
 

@@ -32,28 +32,23 @@ long long sizeOf(const fs::path& file)
     return error ? 0 : static_cast<long long>(size);
 }
 
-// How a copy writes its side file.
-enum class Side { named, unnamed };
-
 // Copies source to destination through a side folder beside the destination.
 void copyAndDeliver(const fs::path& source, const fs::path& destination, const std::function<void(long long)>& progress,
-                    const std::function<bool()>& cancelled, Side side = Side::named)
+                    const std::function<bool()>& cancelled)
 {
     WriteBehind writeBehind;
     FileDelivery delivery(destination.parent_path() / ".side");
     const CopyItem item{source.string(), destination.string(), sizeOf(source)};
-    const SideFile sideFile = side == Side::named ? SideFile(delivery.sideFile()) : delivery.unnamedSideFile(0);
-    delivery.add(copyFile(item, sideFile, progress, cancelled, writeBehind), item.size);
+    delivery.add(copyFile(item, delivery.sideFile(), progress, cancelled, writeBehind), item.size);
     delivery.finish();
 }
 
-CopyRecord copyRecorded(const fs::path& source, const fs::path& destination, int cancelAtCheck = 0,
-                        Side side = Side::named)
+CopyRecord copyRecorded(const fs::path& source, const fs::path& destination, int cancelAtCheck = 0)
 {
     CopyRecord record;
     copyAndDeliver(
         source, destination, [&](long long bytes) { record.chunks.push_back(bytes); },
-        [&] { return ++record.checks == cancelAtCheck; }, side);
+        [&] { return ++record.checks == cancelAtCheck; });
     return record;
 }
 
@@ -109,47 +104,15 @@ TEST(FileCopy, LeftoverSideFilesAreRemovedNotAppendedTo)
 
 TEST(FileCopy, OldDestinationStaysUntilTheNewContentIsComplete)
 {
-    for (const Side side : {Side::named, Side::unnamed}) {
-        TempDir dir;
-        test::writeFile(dir / "ARCHIVE.MEG", "old");
-        test::writeSizedFile(dir / "src/ARCHIVE.MEG", chunk + 1);
-        std::vector<std::string> seen;
-        copyAndDeliver(
-            dir / "src/ARCHIVE.MEG", dir / "ARCHIVE.MEG",
-            [&](long long) { seen.push_back(test::readFile(dir / "ARCHIVE.MEG")); }, [] { return false; }, side);
-        EXPECT_EQ(seen, (std::vector<std::string>{"old", "old"}));
-        EXPECT_EQ(test::readFile(dir / "ARCHIVE.MEG"), test::readFile(dir / "src/ARCHIVE.MEG"));
-        EXPECT_FALSE(fs::exists(dir / ".side"));
-    }
-}
-
-// Written unnamed, a copy has no entry anywhere until it is linked in place,
-// under its destination's name alone; over an old file as well as a new.
-TEST(FileCopy, AnUnnamedCopyHasNoEntryUntilItIsInPlace)
-{
-    for (const bool overOldFile : {false, true}) {
-        TempDir dir;
-        if (overOldFile)
-            test::writeFile(dir / "CONFIG.MEG", "old");
-        test::writeFile(dir / "src/CONFIG.MEG", "new");
-        WriteBehind writeBehind;
-        FileDelivery delivery(dir / ".side");
-        if (delivery.unnamedAhead() == 0)
-            GTEST_SKIP() << "the temporary folder's file system makes no unnamed files (O_TMPFILE)";
-        const CopyItem item{(dir / "src/CONFIG.MEG").string(), (dir / "CONFIG.MEG").string(), 3};
-        CopiedFile copied = copyFile(
-            item, delivery.unnamedSideFile(0), [](long long) {}, [] { return false; }, writeBehind);
-        EXPECT_TRUE(copied.unnamed);
-        EXPECT_TRUE(fs::is_empty(dir / ".side"));
-        delivery.add(std::move(copied), item.size);
-        const fs::path destination = dir / "CONFIG.MEG";
-        EXPECT_EQ(fs::exists(destination) ? test::readFile(destination) : "none", overOldFile ? "old" : "none")
-            << "not in place before finish";
-        delivery.finish();
-        EXPECT_EQ(test::readFile(dir / "CONFIG.MEG"), "new");
-        EXPECT_EQ(fs::hard_link_count(dir / "CONFIG.MEG"), 1u) << overOldFile;
-        EXPECT_TRUE(fs::is_empty(dir / ".side")) << overOldFile;
-    }
+    TempDir dir;
+    test::writeFile(dir / "ARCHIVE.MEG", "old");
+    test::writeSizedFile(dir / "src/ARCHIVE.MEG", chunk + 1);
+    std::vector<std::string> seen;
+    copyAndDeliver(
+        dir / "src/ARCHIVE.MEG", dir / "ARCHIVE.MEG",
+        [&](long long) { seen.push_back(test::readFile(dir / "ARCHIVE.MEG")); }, [] { return false; });
+    EXPECT_EQ(seen, (std::vector<std::string>{"old", "old"}));
+    EXPECT_EQ(test::readFile(dir / "ARCHIVE.MEG"), test::readFile(dir / "src/ARCHIVE.MEG"));
 }
 
 TEST(FileCopy, CancellationRemovesThePartialAndKeepsTheDestination)
@@ -159,18 +122,15 @@ TEST(FileCopy, CancellationRemovesThePartialAndKeepsTheDestination)
         size_t chunksWritten;
     } cases[] = {{1, 0}, {2, 1}, {3, 2}};
     for (const Case& c : cases) {
-        for (const Side side : {Side::named, Side::unnamed}) {
-            TempDir dir;
-            test::writeFile(dir / "ARCHIVE.MEG", "old");
-            test::writeSizedFile(dir / "src/ARCHIVE.MEG", 2 * chunk + 1);
-            CopyRecord record;
-            EXPECT_EQ(failureText([&] {
-                          record = copyRecorded(dir / "src/ARCHIVE.MEG", dir / "ARCHIVE.MEG", c.cancelAtCheck, side);
-                      }),
-                      "The import was cancelled. What was copied is kept; add the game again to finish.");
-            EXPECT_EQ(test::readFile(dir / "ARCHIVE.MEG"), "old");
-            EXPECT_FALSE(fs::exists(dir / ".side")) << c.cancelAtCheck;
-        }
+        TempDir dir;
+        test::writeFile(dir / "ARCHIVE.MEG", "old");
+        test::writeSizedFile(dir / "src/ARCHIVE.MEG", 2 * chunk + 1);
+        CopyRecord record;
+        EXPECT_EQ(
+            failureText([&] { record = copyRecorded(dir / "src/ARCHIVE.MEG", dir / "ARCHIVE.MEG", c.cancelAtCheck); }),
+            "The import was cancelled. What was copied is kept; add the game again to finish.");
+        EXPECT_EQ(test::readFile(dir / "ARCHIVE.MEG"), "old");
+        EXPECT_FALSE(fs::exists(dir / ".side")) << c.cancelAtCheck;
     }
 }
 

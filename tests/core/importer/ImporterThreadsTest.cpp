@@ -3,7 +3,6 @@
 // its own; run under ThreadSanitizer with the "threads" label.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <algorithm>
 #include <future>
@@ -218,44 +217,6 @@ TEST(ImporterThreads, AFileThatIsNotRegularEndsARunOfSmallFilesAfterThoseBeforeI
     EXPECT_EQ(outcome.names,
               std::vector<std::string>(planned.begin(), std::find(planned.begin(), planned.end(), "MUSIC.MEG")));
     expectKeptUpTo(setup, outcome.names);
-}
-
-// Lowers the soft limit on open descriptors while it lives.
-class DescriptorLimit {
-public:
-    explicit DescriptorLimit(rlim_t soft)
-    {
-        getrlimit(RLIMIT_NOFILE, &saved_);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = std::min(soft, saved_.rlim_cur);
-        setrlimit(RLIMIT_NOFILE, &lowered);
-    }
-    ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &saved_); }
-    DescriptorLimit(const DescriptorLimit&) = delete;
-    DescriptorLimit& operator=(const DescriptorLimit&) = delete;
-
-private:
-    rlimit saved_{};
-};
-
-// Unnamed side files stay open until they are in place: the run of small
-// files keeps them within the descriptors the process may open, and with
-// too few for them it writes named ones.
-TEST(ImporterThreads, ARunOfSmallFilesStaysWithinTheDescriptorLimit)
-{
-    for (const rlim_t soft : {160u, 100u}) {
-        SmallFilesSetup setup;
-        const std::vector<std::string> planned = setup.plannedNames();
-        RunOutcome outcome;
-        {
-            DescriptorLimit limit(soft);
-            outcome = runImport(setup.copy);
-        }
-        ASSERT_EQ(outcome.failure, "") << soft;
-        EXPECT_EQ(outcome.names, planned) << soft;
-        EXPECT_EQ(setup.filesBelowData().size(), planned.size()) << soft;
-        EXPECT_FALSE(fs::exists(setup.data / ".importing")) << soft;
-    }
 }
 
 // Copies handed to a delivery as if each were this large: two fill a group,
