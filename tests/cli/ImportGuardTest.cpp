@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -298,6 +299,18 @@ std::vector<TracedCall> readCalls(const fs::path& file)
     return calls;
 }
 
+// The calls in the order of their effects: a close frees its descriptor as
+// it starts (another thread may get the number before the close returns),
+// every other call takes effect by the time it returns.
+std::vector<TracedCall> inOrderOfEffect(std::vector<TracedCall> calls)
+{
+    static const std::regex close(R"(^\d+\s+close\()");
+    auto effect = [](const TracedCall& call) { return std::regex_search(call.text, close) ? call.start : call.end; };
+    std::stable_sort(calls.begin(), calls.end(),
+                     [&](const TracedCall& a, const TracedCall& b) { return effect(a) < effect(b); });
+    return calls;
+}
+
 // A side file's data is on the disk once a sync of its file system has
 // started after its last write, which comes before its close: the close of
 // the descriptor it was written through, on whichever thread.
@@ -308,7 +321,7 @@ Trace readTrace(const fs::path& file)
     Trace trace;
     std::map<long long, std::string> open;    // descriptor open for writing: path
     std::map<std::string, long long> closed;  // path: line where it was last closed after writing
-    for (const TracedCall& traced : readCalls(file)) {
+    for (const TracedCall& traced : inOrderOfEffect(readCalls(file))) {
         std::smatch match;
         if (!std::regex_search(traced.text, match, call) || std::stoll(match[3]) < 0)
             continue;
