@@ -1,4 +1,4 @@
-#include "AppIdentity.h"
+#include "app/scene/AppIdentity.h"
 
 #include <QDir>
 

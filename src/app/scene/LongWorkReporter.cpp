@@ -1,6 +1,6 @@
-#include "LongWorkReporter.h"
+#include "app/scene/LongWorkReporter.h"
 
-#include "AppIdentity.h"
+#include "app/scene/AppIdentity.h"
 
 namespace korv {
 
