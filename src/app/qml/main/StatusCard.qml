@@ -13,6 +13,21 @@ Rectangle {
     color: Theme.cardBackground
     implicitHeight: column.implicitHeight + 2 * Theme.cardPadding
 
+    // Before the rows, the one state of the card that needs saying: nothing
+    // set up, with or without the first import running, or shared files
+    // still missing. One line and its explanation serve all three, so that
+    // the card lays out no text it does not show.
+    readonly property bool settingUp: !model.any && model.busy
+    readonly property bool notSetUp: !model.any && !model.busy
+    readonly property bool almostReady: model.any && model.missing.length > 0
+    readonly property string heading: settingUp ? "Setting up the game files…"
+                                    : notSetUp ? "Not set up yet"
+                                    : almostReady ? "Almost ready" : ""
+    readonly property string explanation: settingUp ? "The files the games need are being copied from your copy; the progress is shown below."
+                                        : notSetUp ? "Point " + AppInfo.displayName + " at your own copy of the Korrath Lumivar Collection: the game's folder from Steam or the Halvard app (the one with a Data folder inside), copied from a PC or a drive."
+                                        : almostReady ? "Still needed: " + model.missing.join(", ") + ". Add the Lumivar Collection's folder again." // qmllint disable type
+                                        : ""
+
     // Gives the keyboard to the first ready title's Play; false when none is ready.
     function focusFirstPlay(): bool {
         for (let index = 0; index < rows.count; ++index) {
@@ -33,47 +48,16 @@ Rectangle {
         anchors.margins: Theme.cardPadding
         spacing: Theme.cardSpacing
 
-        // Nothing set up, and the first import runs.
         StatusLabel {
-            visible: !card.model.any && card.model.busy
-            text: "Setting up the game files…"
-            iconName: "hammer.circle"
+            visible: card.heading !== ""
+            text: card.heading
+            iconName: card.model.any || card.model.busy ? "hammer.circle" : "exclamationmark.circle"
             color: Theme.orange
             Layout.fillWidth: true
         }
         Label {
-            visible: !card.model.any && card.model.busy
-            text: "The files the games need are being copied from your copy; the progress is shown below."
-            font: Theme.callout
-            color: Theme.secondary
-            wrapMode: Text.WordWrap
-            Layout.fillWidth: true
-        }
-        StatusLabel {
-            visible: !card.model.any && !card.model.busy
-            text: "Not set up yet"
-            iconName: "exclamationmark.circle"
-            color: Theme.orange
-            Layout.fillWidth: true
-        }
-        Label {
-            visible: !card.model.any && !card.model.busy
-            text: "Point " + AppInfo.displayName + " at your own copy of the Korrath Lumivar Collection: the game's folder from Steam or the Halvard app (the one with a Data folder inside), copied from a PC or a drive."
-            font: Theme.callout
-            color: Theme.secondary
-            wrapMode: Text.WordWrap
-            Layout.fillWidth: true
-        }
-        StatusLabel {
-            visible: card.model.any && card.model.missing.length > 0
-            text: "Almost ready"
-            iconName: "hammer.circle"
-            color: Theme.orange
-            Layout.fillWidth: true
-        }
-        Label {
-            visible: card.model.any && card.model.missing.length > 0
-            text: "Still needed: " + card.model.missing.join(", ") + ". Add the Lumivar Collection's folder again." // qmllint disable type
+            visible: card.heading !== ""
+            text: card.explanation
             font: Theme.callout
             color: Theme.secondary
             wrapMode: Text.WordWrap

@@ -183,16 +183,22 @@ Item {
                     enabled: !zone.gameRunning
                     onClicked: zone.chooseRequested()
                 }
-                Button {
-                    id: steamButton
-                    visible: zone.steamOffered
-                    text: "Sign in with Steam…"
-                    enabled: !zone.gameRunning
-                    onClicked: zone.steamRequested()
-                    ToolTip.text: "Download your own copy from your Steam account, signing in with the Steam app on your phone"
-                    ToolTip.visible: hovered
-                    ToolTip.delay: Theme.toolTipDelay
-                    Accessible.description: ToolTip.text
+                // Made while the download is offered: without its tool
+                // the section says what it needs instead.
+                Loader {
+                    active: zone.steamOffered
+                    visible: active
+                    // qmllint disable unqualified
+                    sourceComponent: Button {
+                        text: "Sign in with Steam…"
+                        enabled: !zone.gameRunning
+                        onClicked: zone.steamRequested()
+                        ToolTip.text: "Download your own copy from your Steam account, signing in with the Steam app on your phone"
+                        ToolTip.visible: hovered
+                        ToolTip.delay: Theme.toolTipDelay
+                        Accessible.description: ToolTip.text
+                    }
+                    // qmllint enable unqualified
                 }
             }
         }

@@ -14,7 +14,11 @@ RowLayout {
     readonly property int status: updates.status
     readonly property bool offersCheck: status === AppUpdateModel.Idle || status === AppUpdateModel.Current
                                         || status === AppUpdateModel.Unavailable
-    readonly property string outcome: status === AppUpdateModel.Current ? "Up to date"
+    // What the line says beside its controls: the check running, or how it
+    // ended. One label for all, after the controls: none of them shows
+    // while a check runs.
+    readonly property string outcome: status === AppUpdateModel.Checking ? "Checking for updates…"
+                                    : status === AppUpdateModel.Current ? "Up to date"
                                     : status === AppUpdateModel.Unavailable ? "Couldn’t check"
                                     : status === AppUpdateModel.Development ? "Development build" : ""
 
@@ -22,8 +26,8 @@ RowLayout {
     Accessible.role: Accessible.Grouping
     Accessible.name: "Updates"
 
-    // The spinner and the badge are made while they are shown: most
-    // starts show neither.
+    // The spinner, the badge and the link are made while they are shown:
+    // most starts show only one of them.
     Loader {
         active: line.status === AppUpdateModel.Checking
         visible: active
@@ -33,12 +37,6 @@ RowLayout {
             padding: 0
             Accessible.ignored: true
         }
-    }
-    Label {
-        visible: line.status === AppUpdateModel.Checking
-        text: "Checking for updates…"
-        font: Theme.callout
-        color: Theme.secondary
     }
     // The badge reads this file's ids, which this Qt's linter does not see
     // from inside a component; they are there.
@@ -53,11 +51,18 @@ RowLayout {
         }
         // qmllint enable unqualified
     }
-    LinkButton {
-        visible: line.offersCheck
-        text: "Check for Updates"
-        Accessible.role: Accessible.Button
-        onClicked: line.updates.check()
+    // Made while a check may be asked for: a development build never
+    // offers one.
+    Loader {
+        active: line.offersCheck
+        visible: active
+        // qmllint disable unqualified
+        sourceComponent: LinkButton {
+            text: "Check for Updates"
+            Accessible.role: Accessible.Button
+            onClicked: line.updates.check()
+        }
+        // qmllint enable unqualified
     }
     Label {
         visible: line.outcome !== ""
