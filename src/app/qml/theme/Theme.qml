@@ -168,8 +168,11 @@ QtObject {
 
     // WCAG's relative luminance and contrast ratio.
     function luminance(colour: color): real {
-        const linear = c => c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4)
-        return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b)
+        return 0.2126 * linearChannel(colour.r) + 0.7152 * linearChannel(colour.g)
+            + 0.0722 * linearChannel(colour.b)
+    }
+    function linearChannel(value: real): real {
+        return value <= 0.03928 ? value / 12.92 : Math.pow((value + 0.055) / 1.055, 2.4)
     }
     function contrast(a: color, b: color): real {
         const la = luminance(a), lb = luminance(b)
@@ -202,12 +205,19 @@ QtObject {
         text: "text", window: "window", windowText: "windowText",
         toolTipBase: "base", toolTipText: "text", link: "highlight", linkVisited: "highlight"
     })
-    Component.onCompleted: {
+    // The roles are set as values, now and whenever the desktop's palette
+    // changes: at start, cheaper than a binding for each role.
+    function applyControlPalette() {
         for (const [role, source] of Object.entries(paletteRoles)) {
-            controlPalette.active[role] = Qt.binding(() => palette[source])
-            controlPalette.inactive[role] = Qt.binding(() => palette[source])
-            controlPalette.disabled[role] = Qt.binding(() => disabledPalette[source])
+            controlPalette.active[role] = palette[source]
+            controlPalette.inactive[role] = palette[source]
+            controlPalette.disabled[role] = disabledPalette[source]
         }
+    }
+    Component.onCompleted: {
+        applyControlPalette()
+        palette.paletteChanged.connect(applyControlPalette)
+        disabledPalette.paletteChanged.connect(applyControlPalette)
     }
 
     // The sources section and its drop zone.
