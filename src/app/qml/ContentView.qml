@@ -90,14 +90,20 @@ Rectangle {
                     visible: active
                     onYChanged: content.revealMessage()
                     onHeightChanged: content.revealMessage()
-                    // qmllint disable unqualified
-                    sourceComponent: Banner {
-                        readonly property var message: content.model.message
-                        error: message !== undefined && message.kind === Message.Error
-                        text: message !== undefined ? message.text : ""
-                        onCloseRequested: content.model.clearMessage()
-                    }
-                    // qmllint enable unqualified
+                    // From its file, so that the start does not load it
+                    // while there is no message.
+                    source: "main/Banner.qml"
+                    onLoaded: item.closeRequested.connect(content.model.clearMessage)
+                }
+                Binding {
+                    target: banner.item
+                    property: "error"
+                    value: content.model.message !== undefined && content.model.message.kind === Message.Error
+                }
+                Binding {
+                    target: banner.item
+                    property: "text"
+                    value: content.model.message !== undefined ? content.model.message.text : ""
                 }
                 SourcesSection {
                     id: sources
