@@ -93,7 +93,8 @@ Rectangle {
                     // From its file, so that the start does not load it
                     // while there is no message.
                     source: "main/Banner.qml"
-                    onLoaded: item.closeRequested.connect(content.model.clearMessage)
+                    // A Banner: loaded by source, its type is not named here.
+                    onLoaded: item.closeRequested.connect(content.model.clearMessage) // qmllint disable type
                 }
                 Binding {
                     target: banner.item
