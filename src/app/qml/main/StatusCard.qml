@@ -51,7 +51,7 @@ Rectangle {
         StatusLabel {
             visible: card.heading !== ""
             text: card.heading
-            iconName: card.model.any || card.model.busy ? "hammer.circle" : "exclamationmark.circle"
+            iconName: card.notSetUp ? "exclamationmark.circle" : "hammer.circle"
             color: Theme.orange
             Layout.fillWidth: true
         }

@@ -178,10 +178,10 @@ QtObject {
         const la = luminance(a), lb = luminance(b)
         return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
     }
-    // colour, darkened (or lightened, against a dark partner) step by step
-    // until it reaches ratio against partner.
     // The least contrast of text against its background (WCAG AA).
     readonly property real textContrast: 4.5
+    // colour, darkened (or lightened, against a dark partner) step by step
+    // until it reaches ratio against partner.
     function legibleOn(colour: color, partner: color, ratio: real): color {
         let result = Qt.color(colour)
         const lighten = luminance(partner) < 0.18
@@ -193,7 +193,7 @@ QtObject {
     // The controls' palette: each role from the desktop's palette, active
     // and inactive from the active group, disabled from the disabled one.
     // Every window takes it as it is first shown, and again as it changes
-    // (views/WindowPalette.cpp), so that the controls, the menus and the
+    // (scene/WindowPalette.cpp), so that the controls, the menus and the
     // panels over the window follow the desktop whatever the style's own
     // palette is.
     readonly property Palette controlPalette: Palette {}
@@ -207,7 +207,7 @@ QtObject {
     })
     // The roles are set as values, now and whenever the desktop's palette
     // changes: at start, cheaper than a binding for each role.
-    function applyControlPalette() {
+    function applyControlPalette(): void {
         for (const [role, source] of Object.entries(paletteRoles)) {
             controlPalette.active[role] = palette[source]
             controlPalette.inactive[role] = palette[source]
