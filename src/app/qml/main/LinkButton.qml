@@ -1,5 +1,6 @@
 import QtQuick
 import KorrathLumivar.Style
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import KorrathLumivar
 
@@ -29,9 +30,9 @@ Item {
     Keys.onEnterPressed: clicked()
     Keys.onSpacePressed: clicked()
 
-    ToolTip.visible: hovered && toolTip !== ""
-    ToolTip.text: toolTip
-    ToolTip.delay: Theme.toolTipDelay
+    T.ToolTip.visible: hovered && toolTip !== ""
+    T.ToolTip.text: toolTip
+    T.ToolTip.delay: Theme.toolTipDelay
 
     RowLayout {
         id: content

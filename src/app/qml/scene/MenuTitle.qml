@@ -1,5 +1,6 @@
 import QtQuick
 import KorrathLumivar.Style
+import QtQuick.Templates as T
 import "Mnemonic.js" as Mnemonic
 
 // A menu bar title whose menu is made from the file at source, with the
@@ -33,7 +34,9 @@ MenuBarItem {
         onLoaded: title.useMenu(item)
     }
 
-    function useMenu(loaded: Menu): void {
+    // The menu by its template type: naming the style's Menu would load its
+    // file, and those of its items, with the window.
+    function useMenu(loaded: T.Menu): void {
         menu = loaded
         // The bar follows the closing of the menus its titles have when they
         // join it: this title joins it again, now with its menu.

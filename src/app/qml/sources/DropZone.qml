@@ -1,5 +1,6 @@
 import QtQuick
 import KorrathLumivar.Style
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import QtQuick.Shapes
 import KorrathLumivar
@@ -193,10 +194,10 @@ Item {
                         text: "Sign in with Steam…"
                         enabled: !zone.gameRunning
                         onClicked: zone.steamRequested()
-                        ToolTip.text: "Download your own copy from your Steam account, signing in with the Steam app on your phone"
-                        ToolTip.visible: hovered
-                        ToolTip.delay: Theme.toolTipDelay
-                        Accessible.description: ToolTip.text
+                        T.ToolTip.text: "Download your own copy from your Steam account, signing in with the Steam app on your phone"
+                        T.ToolTip.visible: hovered
+                        T.ToolTip.delay: Theme.toolTipDelay
+                        Accessible.description: T.ToolTip.text
                     }
                     // qmllint enable unqualified
                 }

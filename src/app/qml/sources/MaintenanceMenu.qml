@@ -1,5 +1,6 @@
 import QtQuick
 import KorrathLumivar.Style
+import QtQuick.Templates as T
 import KorrathLumivar
 
 // The "Maintenance" menu, above the button it opens from (its parent): where
@@ -25,10 +26,10 @@ CommandMenu {
         text: "Keep Game Files On…"
         enabled: menu.footer.model.gameFolderFixed === ""
         onTriggered: menu.footer.model.chooseGameFolder()
-        ToolTip.text: menu.footer.model.gameFolderFixed
-        ToolTip.visible: !enabled && fixedHover.hovered
-        ToolTip.delay: Theme.toolTipDelay
-        Accessible.description: ToolTip.text
+        T.ToolTip.text: menu.footer.model.gameFolderFixed
+        T.ToolTip.visible: !enabled && fixedHover.hovered
+        T.ToolTip.delay: Theme.toolTipDelay
+        Accessible.description: T.ToolTip.text
 
         HoverHandler {
             id: fixedHover

@@ -1,5 +1,6 @@
 import QtQuick
 import KorrathLumivar.Style
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import KorrathLumivar
 
@@ -44,9 +45,9 @@ Item {
     Keys.onSpacePressed: clicked()
     onClicked: openRequested(address)
 
-    ToolTip.visible: hovered
-    ToolTip.text: toolTip
-    ToolTip.delay: Theme.toolTipDelay
+    T.ToolTip.visible: hovered
+    T.ToolTip.text: toolTip
+    T.ToolTip.delay: Theme.toolTipDelay
 
     onGlowingChanged: if (!glowing) glowLevel = 0
     SequentialAnimation {
