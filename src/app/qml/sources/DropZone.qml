@@ -94,64 +94,35 @@ Item {
         }
     }
 
-    // Made while something is being copied or moved: most starts never
-    // show it. (This Qt's linter does not see this file's ids from inside a
-    // component; they are there.)
+    // Made while something is being copied or moved, from its file: most
+    // starts never show it, and do not load it (nor the style's spinner and
+    // bar).
     Loader {
+        id: busyContent
         active: zone.busy
         anchors.verticalCenter: parent.verticalCenter
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.leftMargin: Theme.dropZoneBusyPadding
         anchors.rightMargin: Theme.dropZoneBusyPadding
-        // qmllint disable unqualified
-        sourceComponent: ColumnLayout {
-            objectName: "busyContent"
-            spacing: Theme.itemSpacing
-
-            BusyIndicator {
-                objectName: "busySpinner"
-                visible: zone.progress === undefined
-                running: visible
-                Layout.alignment: Qt.AlignHCenter
-                Layout.preferredWidth: Theme.smallSpinner
-                Layout.preferredHeight: Theme.smallSpinner
-                Accessible.name: zone.status
-            }
-            ProgressLine {
-                objectName: "busyBar"
-                visible: zone.progress !== undefined
-                value: visible ? zone.progress : 0
-                Layout.fillWidth: true
-                // The busy line, then how far.
-                Accessible.name: zone.status
-                Accessible.description: Math.trunc(value * 100) + "%" + (zone.detail !== "" ? ", " + zone.detail : "")
-            }
-            Label {
-                objectName: "busyStatus"
-                text: zone.status
-                textFormat: Text.PlainText
-                font: Theme.callout
-                elide: Text.ElideMiddle
-                horizontalAlignment: Text.AlignHCenter
-                Layout.fillWidth: true
-            }
-            Label {
-                objectName: "busyDetail"
-                visible: zone.detail !== ""
-                text: zone.detail
-                font: Theme.caption
-                color: Theme.secondary
-                horizontalAlignment: Text.AlignHCenter
-                Layout.fillWidth: true
-            }
-            Button {
-                text: "Cancel"
-                Layout.alignment: Qt.AlignHCenter
-                onClicked: zone.cancelRequested()
-            }
-        }
-        // qmllint enable unqualified
+        source: "CopyProgress.qml"
+        // A CopyProgress: loaded by source, its type is not named here.
+        onLoaded: item.cancelRequested.connect(zone.cancelRequested) // qmllint disable type
+    }
+    Binding {
+        target: busyContent.item
+        property: "status"
+        value: zone.status
+    }
+    Binding {
+        target: busyContent.item
+        property: "progress"
+        value: zone.progress
+    }
+    Binding {
+        target: busyContent.item
+        property: "detail"
+        value: zone.detail
     }
 
     Item {

@@ -7,6 +7,7 @@ import KorrathLumivar
 // button that adds it.
 RowLayout {
     id: line
+    objectName: "foundCopyLine"
 
     // The copy's folder.
     property string path

@@ -16,10 +16,12 @@ ColumnLayout {
 
     spacing: Theme.itemSpacing
 
-    // Gives the keyboard to Choose…, else to the found copy's Add This Copy.
+    // Gives the keyboard to Choose…, else to the found copy's Add This Copy
+    // (a FoundCopyLine, whose type is not named here: naming it would load
+    // its file with the window).
     function focusFirst(): void {
         if (!dropZone.focusChoose() && foundCopy.item)
-            (foundCopy.item as FoundCopyLine).focusAdd()
+            foundCopy.item.focusAdd() // qmllint disable type
     }
 
     // A Text, not a Label: this Qt makes every Label's role static text.
@@ -57,21 +59,26 @@ ColumnLayout {
     }
     // A copy found on this computer that would add something; the model
     // offers none while it is busy or when nothing would be added. Made
-    // while there is one. (This Qt's linter does not see this file's ids
-    // from inside a component; they are there.)
+    // while there is one, from its file: most starts find none, and do not
+    // load it.
     Loader {
         id: foundCopy
         Layout.fillWidth: true
         active: section.model.foundCopy !== ""
         visible: active
-        // qmllint disable unqualified
-        sourceComponent: FoundCopyLine {
-            objectName: "foundCopyLine"
-            enabled: !section.model.gameRunning
-            path: section.model.foundCopy
-            onAddRequested: section.model.addFoundCopy()
-        }
-        // qmllint enable unqualified
+        source: "FoundCopyLine.qml"
+        // A FoundCopyLine: loaded by source, its type is not named here.
+        onLoaded: item.addRequested.connect(section.model.addFoundCopy) // qmllint disable type
+    }
+    Binding {
+        target: foundCopy.item
+        property: "enabled"
+        value: !section.model.gameRunning
+    }
+    Binding {
+        target: foundCopy.item
+        property: "path"
+        value: section.model.foundCopy
     }
     Label {
         text: "The files the two games need (about 16 GB with the lumivar videos: about 9.5 GB for Emberis and 6 GB more for Sylvane) are copied into "

@@ -27,29 +27,31 @@ RowLayout {
     Accessible.name: "Updates"
 
     // The spinner, the badge and the link are made while they are shown:
-    // most starts show only one of them.
+    // most starts show only one of them. The spinner and the badge load
+    // from their files, so that a start that shows neither does not load
+    // them (nor the style's spinner).
     Loader {
         active: line.status === AppUpdateModel.Checking
         visible: active
-        sourceComponent: BusyIndicator {
-            implicitWidth: Theme.miniIndicatorSize
-            implicitHeight: Theme.miniIndicatorSize
-            padding: 0
-            Accessible.ignored: true
-        }
+        source: "CheckingIndicator.qml"
     }
-    // The badge reads this file's ids, which this Qt's linter does not see
-    // from inside a component; they are there.
     Loader {
+        id: badge
         active: line.status === AppUpdateModel.Available
         visible: active
-        // qmllint disable unqualified
-        sourceComponent: UpdateAvailableBadge {
-            version: line.updates.availableVersion
-            address: line.updates.downloadURL
-            onOpenRequested: Qt.openUrlExternally(address)
-        }
-        // qmllint enable unqualified
+        source: "UpdateAvailableBadge.qml"
+        // An UpdateAvailableBadge: loaded by source, its type is not named here.
+        onLoaded: item.openRequested.connect(address => Qt.openUrlExternally(address)) // qmllint disable type
+    }
+    Binding {
+        target: badge.item
+        property: "version"
+        value: line.updates.availableVersion
+    }
+    Binding {
+        target: badge.item
+        property: "address"
+        value: line.updates.downloadURL
     }
     // Made while a check may be asked for: a development build never
     // offers one.
