@@ -6,6 +6,7 @@
 
 #include "app/QmlModule.h"
 #include "app/model/AppModel.h"
+#include "app/scene/TextSizes.h"
 
 namespace korv {
 
@@ -30,7 +31,16 @@ MainWindow::~MainWindow() = default;
 QQuickWindow* MainWindow::create(AppModel& model)
 {
     addQmlModuleFonts();
-    root_.reset(views_.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}}));
+    // createWithInitialProperties(), with the texts asked for their sizes
+    // before they complete.
+    root_.reset(views_.beginCreate(engine_.rootContext()));
+    if (root_) {
+        views_.setInitialProperties(root_.get(), {{QStringLiteral("model"), QVariant::fromValue(&model)}});
+        askTextsForImplicitSize(*root_);
+        views_.completeCreate();
+        if (views_.isError())
+            root_.reset();
+    }
     QQuickWindow* made = window();
     if (!made)
         qWarning("%s", qPrintable(views_.errorString()));
