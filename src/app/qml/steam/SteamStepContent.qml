@@ -108,12 +108,19 @@ ColumnLayout {
         QrCodeView {
             id: qrCode
             objectName: "qrCode"
-            image: content.code // qmllint disable
             anchors.centerIn: parent
             width: Math.min(parent.width, parent.height)
             height: width
             Accessible.role: Accessible.Graphic
             Accessible.name: "QR code"
+        }
+        // Only a code that has come: undefined is no image, and the
+        // measuring copy never gets one.
+        Binding {
+            target: qrCode
+            property: "image"
+            value: content.code
+            when: content.code !== undefined
         }
     }
     Label {
