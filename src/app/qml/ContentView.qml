@@ -61,10 +61,13 @@ Rectangle {
                 policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
 
-            // No wider than reads well, centred in a wide window.
+            // No wider than reads well, centred in a wide window. From the
+            // window's width, which the scroller has too once laid out: the
+            // window has it from the start, so that the texts are not first
+            // laid out at the widths the scroller passes through meanwhile.
             ColumnLayout {
                 id: sections
-                width: Math.min(scroller.width - 2 * Theme.windowMargin, Theme.maximumContentWidth)
+                width: Math.min(content.Window.width - 2 * Theme.windowMargin, Theme.maximumContentWidth)
                 x: (scroller.width - width) / 2
                 y: Theme.windowMargin
                 spacing: Theme.sectionSpacing
