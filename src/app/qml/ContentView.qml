@@ -1,5 +1,6 @@
 import QtQuick
 import KorrathLumivar.Style
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import KorrathLumivar
 
@@ -43,6 +44,19 @@ Rectangle {
         target: removalConfirmation.item
         function onClosed() { content.confirmRemove = false }
     }
+    // The sections' scroll bar, made the first time they do not fit once
+    // laid out, and kept; from its file, as most windows never show it.
+    // The scroller places the bar only as its own child.
+    Loader {
+        id: scrollBar
+        active: false
+        Component.onCompleted: setSource("SectionsScrollBar.qml", { parent: scroller })
+    }
+    Binding {
+        target: scrollBar.item
+        property: "policy"
+        value: scroller.scrolls ? T.ScrollBar.AlwaysOn : T.ScrollBar.AlwaysOff
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -56,10 +70,13 @@ Rectangle {
             contentWidth: width
             contentHeight: sections.implicitHeight + Theme.windowMargin + Theme.sectionSpacing
             boundsBehavior: Flickable.StopAtBounds
-            clip: contentHeight > height
-            ScrollBar.vertical: ScrollBar {
-                policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-            }
+            // The sections do not fit the laid-out scroller (it has no
+            // height before the window lays it out): they clip, and the bar
+            // shows.
+            readonly property bool scrolls: height > 0 && contentHeight > height
+            clip: scrolls
+            T.ScrollBar.vertical: scrollBar.item as T.ScrollBar
+            onScrollsChanged: if (scrolls) scrollBar.active = true
 
             // No wider than reads well, centred in a wide window. From the
             // window's width, which the scroller has too once laid out: the
@@ -123,7 +140,7 @@ Rectangle {
             Layout.fillWidth: true
             implicitHeight: 1
             color: Theme.separator
-            opacity: scroller.contentHeight > scroller.height ? 1 : 0
+            opacity: scroller.scrolls ? 1 : 0
         }
         Footer {
             Layout.fillWidth: true

@@ -2,7 +2,7 @@
 // scaled to 200 %, given by the offscreen platform's settings), the window
 // still fits in it, and at its least size the footer's menu button shows
 // whole while the sections scroll to their end; a new result is scrolled
-// into view.
+// into view. The sections' scroll bar shows while they do not fit.
 #include <QScreen>
 #include <QtTest>
 
@@ -16,6 +16,16 @@ namespace {
 
 QRectF sceneArea(const QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
+// The scroll bars shown in the window.
+QList<QQuickItem*> shownScrollBars(const QQuickWindow& window)
+{
+    QList<QQuickItem*> shown;
+    for (QQuickItem* item : window.findChildren<QQuickItem*>())
+        if (item->inherits("QQuickScrollBar") && item->isVisible())
+            shown.append(item);
+    return shown;
+}
+
 }  // namespace
 
 class ScreenFitTest : public QObject {
@@ -24,6 +34,7 @@ class ScreenFitTest : public QObject {
 private slots:
     void windowFitsItsScreen();
     void newResultScrollsIntoView();
+    void scrollBarShowsWhileSectionsDoNotFit();
 };
 
 void ScreenFitTest::windowFitsItsScreen()
@@ -77,6 +88,36 @@ void ScreenFitTest::newResultScrollsIntoView()
     QTRY_VERIFY(rig.findByName(rig.model->message()->text));
     const QQuickItem* banner = rig.findByName(rig.model->message()->text);
     QTRY_VERIFY2(sceneArea(scroller).contains(sceneArea(banner)), "the banner is not in view");
+}
+
+// Shown at the scroller's right edge, its whole height, while the sections
+// do not fit; gone while they fit, and back when they no longer do.
+void ScreenFitTest::scrollBarShowsWhileSectionsDoNotFit()
+{
+    WindowRig rig;
+    QVERIFY(rig.open());
+    QVERIFY(rig.installGame());
+    QQuickWindow* window = rig.window();
+    auto* scroller = window->findChild<QQuickItem*>(QStringLiteral("sectionsScroller"));
+    QVERIFY(scroller);
+    const QSize least = window->minimumSize();
+    const struct {
+        QSize size;
+        bool scrolls;
+    } cases[] = {{least, true}, {QSize(least.width(), 4 * least.height()), false}, {least, true}};
+    for (const auto& [size, scrolls] : cases) {
+        window->resize(size);
+        QTRY_COMPARE(window->size(), size);
+        QTRY_COMPARE(scroller->property("contentHeight").toReal() > scroller->height(), scrolls);
+        QTRY_COMPARE(shownScrollBars(*window).size(), scrolls ? 1 : 0);
+        if (!scrolls)
+            continue;
+        const QRectF bar = sceneArea(shownScrollBars(*window).first());
+        const QRectF area = sceneArea(scroller);
+        QCOMPARE(bar.right(), area.right());
+        QCOMPARE(bar.top(), area.top());
+        QCOMPARE(bar.bottom(), area.bottom());
+    }
 }
 
 KORV_WINDOW_TEST_MAIN(ScreenFitTest)
