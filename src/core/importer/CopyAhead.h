@@ -21,7 +21,7 @@ namespace korv {
 // data, and that work goes on in parallel. The run takes the copies one by
 // one in its own order, so its progress, its cancellation checks and the
 // delivery stay in plan order. Each copy's side file is closed on its
-// worker; one never taken goes with the delivery's side folder.
+// worker; one never taken is removed when the copies stop.
 class CopyAhead {
 public:
     // A copy made ahead: the copied file and how many bytes it reported.
@@ -41,7 +41,8 @@ public:
     // Waits for the copy of the index-th item, started before, and returns
     // it; throws what its copy threw.
     Copy take(std::size_t index);
-    // Ends the copies under way and starts no more; safe to call twice.
+    // Ends the copies under way, starts no more and removes the side files
+    // of those not taken; safe to call twice.
     void stop();
 
 private:

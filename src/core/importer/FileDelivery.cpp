@@ -7,6 +7,7 @@
 
 #include "core/importer/ImportTexts.h"
 #include "core/importer/Importer.h"
+#include "core/importer/SideFiles.h"
 
 namespace korv {
 
@@ -42,31 +43,17 @@ FileDescriptor openFolder(const fs::path& folder)
 
 }  // namespace
 
-FileDelivery::FileDelivery(fs::path sideFolder) : sideFolder_(std::move(sideFolder)), folder_(-1)
-{
-    std::error_code ignored;
-    fs::remove_all(sideFolder_, ignored);
-    fs::create_directories(sideFolder_);
-    folder_ = openFolder(sideFolder_);
-}
+FileDelivery::FileDelivery(const fs::path& volumeFolder) : folder_(openFolder(volumeFolder)) {}
 
 FileDelivery::~FileDelivery()
 {
     if (delivering_.valid())
         delivering_.wait();
-    std::error_code ignored;
-    fs::remove_all(sideFolder_, ignored);
 }
-
-// Side files are named by a counter, so two waiting copies never share a name.
-fs::path FileDelivery::sideFile() const { return sideFile(0); }
-
-fs::path FileDelivery::sideFile(std::size_t ahead) const { return sideFolder_ / std::to_string(nextSide_ + ahead); }
 
 void FileDelivery::add(CopiedFile file, long long size)
 {
-    ++nextSide_;
-    forFile(file.name, [&] { file.file.close(); });
+    forFile(file.name, [&] { removedOnFailure(file.side, [&] { file.file.close(); }); });
     waiting_.push_back({std::move(file.side), std::move(file.destination), std::move(file.name)});
     waitingBytes_ += size;
     if (size < writtenBehindFrom)
@@ -141,7 +128,8 @@ void FileDelivery::deliver(std::deque<Waiting>& group)
     while (!group.empty()) {
         const Waiting waiting = std::move(group.front());
         group.pop_front();
-        forFile(waiting.name, [&] { fs::rename(waiting.side, waiting.destination); });
+        forFile(waiting.name,
+                [&] { removedOnFailure(waiting.side, [&] { fs::rename(waiting.side, waiting.destination); }); });
         lastDelivered_ = waiting.name;
     }
 }

@@ -161,7 +161,7 @@ TEST(ImportGuard, ASourceThatChangesWhileCopiedFails)
         auto result = import.finish();
         EXPECT_EQ(runLines(result.out), c.lines) << c.what;
         EXPECT_FALSE(fs::exists(setup.data / "MEGAFILES.XML")) << c.what;
-        EXPECT_FALSE(fs::exists(setup.data / ".importing")) << c.what;
+        EXPECT_EQ(test::sideFilesBelow(setup.data), std::vector<std::string>{}) << c.what;
     }
 }
 

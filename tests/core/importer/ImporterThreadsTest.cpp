@@ -11,9 +11,11 @@
 
 #include "ImportSupport.h"
 #include "TestSupport.h"
+#include "core/importer/CopyAhead.h"
 #include "core/importer/FileDelivery.h"
 #include "core/importer/ImportPlan.h"
 #include "core/importer/Importer.h"
+#include "core/importer/SideFiles.h"
 
 namespace korv {
 namespace {
@@ -77,7 +79,8 @@ TEST(ImporterThreads, CancelFromAnotherThreadStopsTheRun)
     import.finish();
     EXPECT_EQ(import.failure, "The import was cancelled. What was copied is kept; add the game again to finish.");
     EXPECT_FALSE(fs::exists(setup.dir / "parent/Game/Data/MEGAFILES.XML"));
-    EXPECT_FALSE(fs::exists(setup.dir / "parent/Game/Data/.importing")) << "no side file is left";
+    EXPECT_EQ(test::sideFilesBelow(setup.dir / "parent/Game/Data"), std::vector<std::string>{})
+        << "no side file is left";
 }
 
 // The window imports on a worker thread while another import of the same
@@ -177,14 +180,14 @@ TEST(ImporterThreads, SmallFilesAreReportedInPlanOrderAndCopiedByteForByte)
         EXPECT_EQ(test::readFile(setup.data / name), test::readFile(setup.copy / "Data" / name)) << name;
     }
     EXPECT_EQ(test::snapshot(setup.data).size(), test::snapshot(setup.copy / "Data").size());
-    EXPECT_FALSE(fs::exists(setup.data / ".importing"));
+    EXPECT_EQ(test::sideFilesBelow(setup.data), std::vector<std::string>{});
 }
 
 // What was reported is in place, nothing after it is, and no side file is left.
 void expectKeptUpTo(const SmallFilesSetup& setup, const std::vector<std::string>& kept)
 {
     EXPECT_EQ(setup.filesBelowData(), std::set<std::string>(kept.begin(), kept.end()));
-    EXPECT_FALSE(fs::exists(setup.data / ".importing")) << "no side file is left";
+    EXPECT_EQ(test::sideFilesBelow(setup.data), std::vector<std::string>{}) << "no side file is left";
 }
 
 TEST(ImporterThreads, CancellingInARunOfSmallFilesKeepsWhatWasReported)
@@ -227,7 +230,7 @@ struct DeliverySetup {
     // Hands the delivery a complete copy whose content is its name.
     void add(const std::string& name)
     {
-        const fs::path side = delivery.sideFile();
+        const fs::path side = sideFileOf((dir / "Data" / name).string(), added++);
         test::writeFile(side, name);
         delivery.add({FileDescriptor(open(side.c_str(), O_RDONLY | O_CLOEXEC)), side, dir / "Data" / name, name},
                      halfAGroup);
@@ -242,7 +245,8 @@ struct DeliverySetup {
     }
 
     test::TempDir dir;
-    FileDelivery delivery{dir / "Data/.side"};
+    FileDelivery delivery{dir.path()};
+    std::size_t added = 0;
 };
 
 TEST(ImporterThreads, FullGroupsGoInPlaceWhileTheNextFills)
@@ -278,6 +282,30 @@ TEST(ImporterThreads, ACopyTheDeliveryThreadCannotPutInPlaceIsToldAndTheRestKept
     handedOver.erase("B.MEG");
     EXPECT_EQ(setup.delivered(), handedOver);
     EXPECT_EQ(test::readFile(setup.dir / "Data/B.MEG/INSIDE.TXT"), "in the way");
+    EXPECT_EQ(test::sideFilesBelow(setup.dir / "Data"), std::vector<std::string>{}) << "B.MEG's copy is gone";
+}
+
+// The run takes some copies made ahead, then stops (cancelled, or a copy
+// failed): the copies it never took are removed, those it took are its own.
+TEST(ImporterThreads, CopiesMadeAheadAndNeverTakenAreRemovedWhenTheyStop)
+{
+    test::TempDir dir;
+    std::vector<CopyItem> items;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "MAP" + std::to_string(i) + ".INI";
+        test::writeFile(dir / "copy" / name, name);
+        items.push_back({(dir / "copy" / name).string(), (dir / "Data" / name).string(), 10});
+    }
+    fs::create_directories(dir / "Data");
+    CopyAhead ahead([] { return false; });
+    for (std::size_t index = 0; index < items.size(); ++index)
+        ahead.start(index, items[index], sideFileOf(items[index].destination, index));
+    const CopyAhead::Copy first = ahead.take(0);
+    const CopyAhead::Copy last = ahead.take(items.size() - 1);  // the workers got to every copy
+    ahead.stop();
+    const std::vector<std::string> left = test::sideFilesBelow(dir / "Data");
+    EXPECT_EQ(std::set<std::string>(left.begin(), left.end()),
+              (std::set<std::string>{first.file.side.filename().string(), last.file.side.filename().string()}));
 }
 
 }  // namespace
