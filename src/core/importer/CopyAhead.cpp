@@ -96,7 +96,7 @@ void CopyAhead::run(Job& job)
         WriteBehind own;
         CopiedFile file = copyFile(
             *job.item, job.side, [&bytes](long long chunk) { bytes += chunk; },
-            [this] { return stopping() || cancelled_(); }, own);
+            [this] { return stopping_ || cancelled_(); }, own);
         try {
             removedOnFailure(file.side, [&] { file.file.close(); });
         } catch (const std::system_error& error) {
@@ -106,12 +106,6 @@ void CopyAhead::run(Job& job)
     } catch (...) {
         job.error = std::current_exception();
     }
-}
-
-bool CopyAhead::stopping() const
-{
-    std::lock_guard guard(lock_);
-    return stopping_;
 }
 
 }  // namespace korv

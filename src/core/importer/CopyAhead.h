@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -55,7 +56,6 @@ private:
     };
     void work();
     void run(Job& job);
-    bool stopping() const;
 
     std::function<bool()> cancelled_;
     mutable std::mutex lock_;
@@ -63,7 +63,9 @@ private:
     std::condition_variable finished_;  // for the run
     std::map<std::size_t, Job> jobs_;   // started, not yet taken
     std::deque<Job*> queue_;            // started, not yet picked up by a worker
-    bool stopping_ = false;
+    // Set under the lock, for the workers' wait; read without it before
+    // every chunk.
+    std::atomic<bool> stopping_ = false;
     std::vector<std::thread> workers_;
 };
 

@@ -260,17 +260,9 @@ void Importer::copyAll(const std::vector<CopyItem>& items, long long total)
     }
 }
 
-void Importer::cancel()
-{
-    std::lock_guard guard(lock_);
-    cancelled_ = true;
-}
+void Importer::cancel() { cancelled_ = true; }
 
-bool Importer::cancelled() const
-{
-    std::lock_guard guard(lock_);
-    return cancelled_;
-}
+bool Importer::cancelled() const { return cancelled_; }
 
 const std::vector<std::string>& Importer::done() const { return done_; }
 
