@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
+#include <chrono>
 #include <system_error>
 
 #include "core/importer/ImportTexts.h"
@@ -21,6 +22,10 @@ namespace {
 // behind, wait as dirty pages: they make a group of at most this much.
 constexpr long long groupBytes = 512LL << 20;
 constexpr long long groupUnwrittenBytes = 64LL << 20;
+// From this much on, small copies go in place as soon as the delivery
+// thread is free: their write-out and renames then overlap the copying
+// instead of following it, and the groups grow as long as a delivery takes.
+constexpr long long earliestUnwrittenBytes = 16LL << 20;
 
 // Runs a step of a file's delivery; a system error names the file.
 template <typename Step>
@@ -58,7 +63,8 @@ void FileDelivery::add(CopiedFile file, long long size)
     waitingBytes_ += size;
     if (size < writtenBehindFrom)
         unwrittenBytes_ += size;
-    if (waitingBytes_ >= groupBytes || unwrittenBytes_ >= groupUnwrittenBytes)
+    if (waitingBytes_ >= groupBytes || unwrittenBytes_ >= groupUnwrittenBytes ||
+        (unwrittenBytes_ >= earliestUnwrittenBytes && !deliveryUnderWay()))
         startDelivery();
 }
 
@@ -102,6 +108,11 @@ void FileDelivery::startDelivery()
         inFlight_.clear();
         throw;
     }
+}
+
+bool FileDelivery::deliveryUnderWay() const
+{
+    return delivering_.valid() && delivering_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 // Throws what the delivery under way threw; the copies it had not put in

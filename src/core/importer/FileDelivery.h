@@ -16,7 +16,8 @@ namespace korv {
 // finishes. Copies go in place in groups, each after one sync of the file
 // system that holds them: one journal commit and one flush of the device's
 // cache for the group instead of one per file. A full group goes in place
-// on a thread of its own while the next one fills; what it could not do is
+// on a thread of its own while the next one fills, and so does a group of
+// a few small copies whenever that thread is free; what it could not do is
 // thrown from the next add() or finish().
 // The copies' side files (sideFileOf) lie on the volume of the folder given;
 // one that cannot be closed or put in place is removed.
@@ -45,6 +46,7 @@ private:
         std::string name;
     };
     void startDelivery();
+    bool deliveryUnderWay() const;
     void awaitDelivery();
     void deliver(std::deque<Waiting>& group);
     void syncFileSystem(const std::string& name);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <set>
 #include <thread>
@@ -228,12 +229,11 @@ constexpr long long halfAGroup = 300LL << 20;
 
 struct DeliverySetup {
     // Hands the delivery a complete copy whose content is its name.
-    void add(const std::string& name)
+    void add(const std::string& name, long long size = halfAGroup)
     {
         const fs::path side = sideFileOf((dir / "Data" / name).string(), added++);
         test::writeFile(side, name);
-        delivery.add({FileDescriptor(open(side.c_str(), O_RDONLY | O_CLOEXEC)), side, dir / "Data" / name, name},
-                     halfAGroup);
+        delivery.add({FileDescriptor(open(side.c_str(), O_RDONLY | O_CLOEXEC)), side, dir / "Data" / name, name}, size);
     }
     std::set<std::string> delivered() const
     {
@@ -257,6 +257,24 @@ TEST(ImporterThreads, FullGroupsGoInPlaceWhileTheNextFills)
         setup.add(name);
     setup.delivery.finish();
     EXPECT_EQ(setup.delivered(), std::set<std::string>(names.begin(), names.end()));
+}
+
+// Small copies do not wait for a full group while the delivery thread is
+// free: some 16 MiB of them go in place while the next are copied.
+TEST(ImporterThreads, AFewSmallCopiesGoInPlaceWithoutWaitingForAFullGroup)
+{
+    DeliverySetup setup;
+    std::set<std::string> handedOver;
+    for (int i = 0; i < 400; ++i) {  // 20 MB
+        handedOver.insert("MAP" + std::to_string(i) + ".INI");
+        setup.add("MAP" + std::to_string(i) + ".INI", 50'000);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (setup.delivered().size() < 300 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GE(setup.delivered().size(), 300u) << "in place before the delivery finishes";
+    setup.delivery.finish();
+    EXPECT_EQ(setup.delivered(), handedOver);
 }
 
 // The failure is told when the next group is handed over (or at the end);
