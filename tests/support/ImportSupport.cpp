@@ -12,6 +12,7 @@
 
 #include "TestSupport.h"
 #include "core/gamedata/Places.h"
+#include "core/importer/SideFiles.h"
 
 namespace korv::test {
 
@@ -35,6 +36,17 @@ std::map<std::string, std::string> snapshot(const fs::path& root)
         entries[entry.path().lexically_relative(root).string()] = description;
     }
     return entries;
+}
+
+std::vector<std::string> sideFilesBelow(const fs::path& root)
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(root, error); !error && entry != fs::recursive_directory_iterator();
+         entry.increment(error))
+        if (isSideName(entry->path().filename().string()))
+            found.push_back(entry->path().lexically_relative(root).string());
+    return found;
 }
 
 void writeSizedFile(const fs::path& path, long long size, char seed)

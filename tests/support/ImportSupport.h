@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace korv::test {
 
@@ -10,6 +11,10 @@ namespace korv::test {
 // size, modification and change times, and the content of files up to 1 MiB:
 // equal snapshots mean nothing was written.
 std::map<std::string, std::string> snapshot(const std::filesystem::path& root);
+
+// Every entry below root, by relative path, that is named as an import's
+// side file (a copy under way, or a folder of them).
+std::vector<std::string> sideFilesBelow(const std::filesystem::path& root);
 
 // A file of the given size whose bytes depend on seed and position.
 void writeSizedFile(const std::filesystem::path& path, long long size, char seed = 'a');

@@ -21,6 +21,7 @@
 #include "core/importer/ImportPlan.h"
 #include "core/importer/ImportTexts.h"
 #include "core/importer/Importer.h"
+#include "core/importer/SideFiles.h"
 #include "core/importer/WriteBehind.h"
 #include "core/text/Format.h"
 
@@ -32,10 +33,11 @@ namespace fs = std::filesystem;
 
 // Kept free beyond what the copy needs, as an import keeps.
 constexpr long long freeSpaceMargin = 536'870'912;
-// Beside the destination while a copy across volumes is made: the copy, and
-// the side files of its delivery.
+// Beside the destination while a copy across volumes is made; its side
+// files lie beside their destinations inside it.
 constexpr const char* partialName = ".Game.moving";
-constexpr const char* sideName = ".Game.delivering";
+// Where older versions kept the side files of a copy across volumes.
+constexpr const char* olderSideName = ".Game.delivering";
 
 using Failure = Importer::Failure;
 
@@ -98,7 +100,9 @@ struct CopyList {
 };
 
 // The walk stays on from's volume: a drive mounted inside it is not the
-// game files', and is neither copied nor removed.
+// game files', and is neither copied nor removed. The side files an
+// interrupted import left are not copied either: the copy's own side files
+// have such names.
 CopyList listCopy(const fs::path& from, const fs::path& to)
 {
     CopyList list;
@@ -106,7 +110,9 @@ CopyList listCopy(const fs::path& from, const fs::path& to)
     for (auto walk = fs::recursive_directory_iterator(from); walk != fs::recursive_directory_iterator(); ++walk) {
         const fs::path destination = to / walk->path().lexically_relative(from);
         const fs::file_status status = walk->symlink_status();
-        if (fs::is_directory(status)) {
+        if (isSideName(walk->path().filename().native())) {
+            walk.disable_recursion_pending();
+        } else if (fs::is_directory(status)) {
             if (mountedAt(walk->path(), volume))
                 walk.disable_recursion_pending();
             else
@@ -136,14 +142,15 @@ void copyFiles(const CopyList& list, const fs::path& parent, const std::function
 {
     long long copied = 0;
     WriteBehind writeBehind;
-    FileDelivery delivery(parent / sideName);
-    for (const CopyItem& item : list.files) {
+    FileDelivery delivery(parent);
+    for (std::size_t index = 0; index < list.files.size(); ++index) {
+        const CopyItem& item = list.files[index];
         auto chunk = [&](long long bytes) {
             copied += bytes;
             progress(static_cast<double>(copied) / static_cast<double>(std::max(list.bytes, 1LL)));
         };
         delivery.add(copyFile(
-                         item, delivery.sideFile(), chunk, [] { return false; }, writeBehind),
+                         item, sideFileOf(item.destination, index), chunk, [] { return false; }, writeBehind),
                      item.size);
     }
     delivery.finish();
@@ -220,7 +227,6 @@ void move(const fs::path& from, const fs::path& parent, const std::function<void
         }
     } catch (...) {
         removeOnItsVolume(partial);
-        removeOnItsVolume(parent / sideName);
         if (present(from))
             leftToNextStart([&] { journal.clear(); });
         throw;
@@ -276,7 +282,7 @@ using Layout = std::map<std::string, std::optional<std::set<std::string>>>;
 
 Layout dataLayout()
 {
-    Layout layout{{".importing", std::nullopt}};
+    Layout layout;
     for (const auto* files : {&GameFiles::required(), &GameFiles::optional()})
         for (const std::string& name : *files)
             layout[name] = std::nullopt;
@@ -308,7 +314,10 @@ bool dataIsOurs(const fs::path& data)
     std::error_code error;
     for (fs::directory_iterator entry(data, error); !error && entry != fs::directory_iterator();
          entry.increment(error)) {
-        auto known = layout.find(entry->path().filename().string());
+        const std::string name = entry->path().filename().string();
+        if (isSideName(name))
+            continue;
+        auto known = layout.find(name);
         if (known == layout.end() || (known->second && !holdsOnly(entry->path(), *known->second)))
             return false;
     }
@@ -354,7 +363,7 @@ bool settle(const MoveJournal::Entry& entry)
 {
     const fs::path to = entry.parent / "Game";
     const fs::path partial = entry.parent / partialName;
-    removeOnItsVolume(entry.parent / sideName);
+    removeOnItsVolume(entry.parent / olderSideName);
     if (entry.stage == MoveJournal::Stage::copying) {
         // The old folder is complete; a copy beside the destination is not.
         removeOnItsVolume(partial);

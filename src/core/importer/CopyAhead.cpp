@@ -5,6 +5,7 @@
 #include "core/importer/ImportPlan.h"
 #include "core/importer/ImportTexts.h"
 #include "core/importer/Importer.h"
+#include "core/importer/SideFiles.h"
 #include "core/importer/WriteBehind.h"
 
 namespace korv {
@@ -59,6 +60,14 @@ void CopyAhead::stop()
     for (std::thread& worker : workers_)
         worker.join();
     workers_.clear();
+    // No worker is left: the copies that finished and were not taken go.
+    for (auto& [index, job] : jobs_) {
+        if (job.copy) {
+            std::error_code ignored;
+            std::filesystem::remove(job.copy->file.side, ignored);
+        }
+    }
+    jobs_.clear();
 }
 
 void CopyAhead::work()
@@ -87,9 +96,9 @@ void CopyAhead::run(Job& job)
         WriteBehind own;
         CopiedFile file = copyFile(
             *job.item, job.side, [&bytes](long long chunk) { bytes += chunk; },
-            [this] { return stopping() || cancelled_(); }, own);
+            [this] { return stopping_ || cancelled_(); }, own);
         try {
-            file.file.close();
+            removedOnFailure(file.side, [&] { file.file.close(); });
         } catch (const std::system_error& error) {
             throw Importer::Failure(ImportTexts::couldNotCopy(file.name, error.code().message()));
         }
@@ -97,12 +106,6 @@ void CopyAhead::run(Job& job)
     } catch (...) {
         job.error = std::current_exception();
     }
-}
-
-bool CopyAhead::stopping() const
-{
-    std::lock_guard guard(lock_);
-    return stopping_;
 }
 
 }  // namespace korv

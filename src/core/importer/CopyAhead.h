@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -21,7 +22,7 @@ namespace korv {
 // data, and that work goes on in parallel. The run takes the copies one by
 // one in its own order, so its progress, its cancellation checks and the
 // delivery stay in plan order. Each copy's side file is closed on its
-// worker; one never taken goes with the delivery's side folder.
+// worker; one never taken is removed when the copies stop.
 class CopyAhead {
 public:
     // A copy made ahead: the copied file and how many bytes it reported.
@@ -41,7 +42,8 @@ public:
     // Waits for the copy of the index-th item, started before, and returns
     // it; throws what its copy threw.
     Copy take(std::size_t index);
-    // Ends the copies under way and starts no more; safe to call twice.
+    // Ends the copies under way, starts no more and removes the side files
+    // of those not taken; safe to call twice.
     void stop();
 
 private:
@@ -54,7 +56,6 @@ private:
     };
     void work();
     void run(Job& job);
-    bool stopping() const;
 
     std::function<bool()> cancelled_;
     mutable std::mutex lock_;
@@ -62,7 +63,9 @@ private:
     std::condition_variable finished_;  // for the run
     std::map<std::size_t, Job> jobs_;   // started, not yet taken
     std::deque<Job*> queue_;            // started, not yet picked up by a worker
-    bool stopping_ = false;
+    // Set under the lock, for the workers' wait; read without it before
+    // every chunk.
+    std::atomic<bool> stopping_ = false;
     std::vector<std::thread> workers_;
 };
 

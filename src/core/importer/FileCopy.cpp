@@ -9,6 +9,7 @@
 #include "core/importer/ImportPlan.h"
 #include "core/importer/ImportTexts.h"
 #include "core/importer/Importer.h"
+#include "core/importer/SideFiles.h"
 
 namespace korv {
 
@@ -31,6 +32,32 @@ bool sameSizeAndTime(const struct stat& a, const struct stat& b)
     return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
+// Copies the content chunk by chunk and checks that the source did not
+// change meanwhile.
+void copyContent(const CopyItem& item, const std::string& name, int input, int output, const struct stat& opened,
+                 const std::function<void(long long)>& progress, const std::function<bool()>& cancelled,
+                 WriteBehind& writeBehind)
+{
+    long long copied = 0;
+    try {
+        ChunkMover mover(input, output, item.size >= writtenBehindFrom ? &writeBehind : nullptr);
+        for (;;) {
+            if (cancelled())
+                throw Importer::Failure(ImportTexts::cancelled());
+            long long moved = mover.move(std::min(copyChunkSize, item.size - copied));
+            if (moved == 0)
+                break;
+            copied += moved;
+            progress(moved);
+        }
+    } catch (const std::system_error& error) {
+        throw Importer::Failure(ImportTexts::couldNotCopy(name, error.code().message()));
+    }
+    struct stat after {};
+    if (fstat(input, &after) != 0 || copied != opened.st_size || !sameSizeAndTime(opened, after))
+        throw Importer::Failure(ImportTexts::changedWhileCopied(name));
+}
+
 }  // namespace
 
 CopiedFile copyFile(const CopyItem& item, const fs::path& side, const std::function<void(long long)>& progress,
@@ -44,27 +71,8 @@ CopiedFile copyFile(const CopyItem& item, const fs::path& side, const std::funct
     if (!output.valid())
         throw Importer::Failure(ImportTexts::couldNotCopy(name));
 
-    long long copied = 0;
-    try {
-        ChunkMover mover(input.get(), output.get(), item.size >= writtenBehindFrom ? &writeBehind : nullptr);
-        for (;;) {
-            if (cancelled()) {
-                std::error_code ignored;
-                fs::remove(side, ignored);
-                throw Importer::Failure(ImportTexts::cancelled());
-            }
-            long long moved = mover.move(std::min(copyChunkSize, item.size - copied));
-            if (moved == 0)
-                break;
-            copied += moved;
-            progress(moved);
-        }
-    } catch (const std::system_error& error) {
-        throw Importer::Failure(ImportTexts::couldNotCopy(name, error.code().message()));
-    }
-    struct stat after {};
-    if (fstat(input.get(), &after) != 0 || copied != opened.st_size || !sameSizeAndTime(opened, after))
-        throw Importer::Failure(ImportTexts::changedWhileCopied(name));
+    removedOnFailure(
+        side, [&] { copyContent(item, name, input.get(), output.get(), opened, progress, cancelled, writeBehind); });
     return {std::move(output), side, fs::path(item.destination), name};
 }
 

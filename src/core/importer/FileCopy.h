@@ -35,7 +35,7 @@ struct CopiedFile {
 // writtenBehindFrom bytes on).
 // Throws Importer::Failure naming the file when it cannot be opened, is not
 // a regular file, changed while it was copied, or a system error broke the
-// copy, and when the copy was cancelled (the side file is then removed).
+// copy, and when the copy was cancelled; the side file it made is then removed.
 CopiedFile copyFile(const CopyItem& item, const std::filesystem::path& side,
                     const std::function<void(long long)>& progress, const std::function<bool()>& cancelled,
                     WriteBehind& writeBehind);

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
+#include <chrono>
 #include <system_error>
 
 #include "core/importer/ImportTexts.h"
 #include "core/importer/Importer.h"
+#include "core/importer/SideFiles.h"
 
 namespace korv {
 
@@ -20,6 +22,10 @@ namespace {
 // behind, wait as dirty pages: they make a group of at most this much.
 constexpr long long groupBytes = 512LL << 20;
 constexpr long long groupUnwrittenBytes = 64LL << 20;
+// From this much on, small copies go in place as soon as the delivery
+// thread is free: their write-out and renames then overlap the copying
+// instead of following it, and the groups grow as long as a delivery takes.
+constexpr long long earliestUnwrittenBytes = 16LL << 20;
 
 // Runs a step of a file's delivery; a system error names the file.
 template <typename Step>
@@ -42,36 +48,23 @@ FileDescriptor openFolder(const fs::path& folder)
 
 }  // namespace
 
-FileDelivery::FileDelivery(fs::path sideFolder) : sideFolder_(std::move(sideFolder)), folder_(-1)
-{
-    std::error_code ignored;
-    fs::remove_all(sideFolder_, ignored);
-    fs::create_directories(sideFolder_);
-    folder_ = openFolder(sideFolder_);
-}
+FileDelivery::FileDelivery(const fs::path& volumeFolder) : folder_(openFolder(volumeFolder)) {}
 
 FileDelivery::~FileDelivery()
 {
     if (delivering_.valid())
         delivering_.wait();
-    std::error_code ignored;
-    fs::remove_all(sideFolder_, ignored);
 }
-
-// Side files are named by a counter, so two waiting copies never share a name.
-fs::path FileDelivery::sideFile() const { return sideFile(0); }
-
-fs::path FileDelivery::sideFile(std::size_t ahead) const { return sideFolder_ / std::to_string(nextSide_ + ahead); }
 
 void FileDelivery::add(CopiedFile file, long long size)
 {
-    ++nextSide_;
-    forFile(file.name, [&] { file.file.close(); });
+    forFile(file.name, [&] { removedOnFailure(file.side, [&] { file.file.close(); }); });
     waiting_.push_back({std::move(file.side), std::move(file.destination), std::move(file.name)});
     waitingBytes_ += size;
     if (size < writtenBehindFrom)
         unwrittenBytes_ += size;
-    if (waitingBytes_ >= groupBytes || unwrittenBytes_ >= groupUnwrittenBytes)
+    if (waitingBytes_ >= groupBytes || unwrittenBytes_ >= groupUnwrittenBytes ||
+        (unwrittenBytes_ >= earliestUnwrittenBytes && !deliveryUnderWay()))
         startDelivery();
 }
 
@@ -117,6 +110,11 @@ void FileDelivery::startDelivery()
     }
 }
 
+bool FileDelivery::deliveryUnderWay() const
+{
+    return delivering_.valid() && delivering_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
 // Throws what the delivery under way threw; the copies it had not put in
 // place then wait again, before the newer ones.
 void FileDelivery::awaitDelivery()
@@ -141,7 +139,8 @@ void FileDelivery::deliver(std::deque<Waiting>& group)
     while (!group.empty()) {
         const Waiting waiting = std::move(group.front());
         group.pop_front();
-        forFile(waiting.name, [&] { fs::rename(waiting.side, waiting.destination); });
+        forFile(waiting.name,
+                [&] { removedOnFailure(waiting.side, [&] { fs::rename(waiting.side, waiting.destination); }); });
         lastDelivered_ = waiting.name;
     }
 }

@@ -16,23 +16,18 @@ namespace korv {
 // finishes. Copies go in place in groups, each after one sync of the file
 // system that holds them: one journal commit and one flush of the device's
 // cache for the group instead of one per file. A full group goes in place
-// on a thread of its own while the next one fills; what it could not do is
+// on a thread of its own while the next one fills, and so does a group of
+// a few small copies whenever that thread is free; what it could not do is
 // thrown from the next add() or finish().
-// The side files live in a side folder of their own, inside the folder that
-// receives the files but never delivered into, so no side file can have the
-// name of a delivered file. The side folder is emptied when a delivery
-// starts (a killed run leaves its side files there) and removed at its end.
+// The copies' side files (sideFileOf) lie on the volume of the folder given;
+// one that cannot be closed or put in place is removed.
 class FileDelivery {
 public:
-    explicit FileDelivery(std::filesystem::path sideFolder);
+    explicit FileDelivery(const std::filesystem::path& volumeFolder);
     ~FileDelivery();
     FileDelivery(const FileDelivery&) = delete;
     FileDelivery& operator=(const FileDelivery&) = delete;
 
-    // Where the next copy writes its content; where the copy taken ahead
-    // copies after the next one writes it, for copies made in advance.
-    std::filesystem::path sideFile() const;
-    std::filesystem::path sideFile(std::size_t ahead) const;
     // Takes a complete copy of size bytes and closes it; starts putting the
     // group in place once it holds enough. Throws Importer::Failure naming a
     // file that could not be closed, or one of an earlier group that could
@@ -51,19 +46,18 @@ private:
         std::string name;
     };
     void startDelivery();
+    bool deliveryUnderWay() const;
     void awaitDelivery();
     void deliver(std::deque<Waiting>& group);
     void syncFileSystem(const std::string& name);
 
-    std::filesystem::path sideFolder_;
-    FileDescriptor folder_;  // the side folder: a handle on its file system
+    FileDescriptor folder_;  // a handle on the copies' file system
     std::deque<Waiting> waiting_;
     std::deque<Waiting> inFlight_;  // the group the delivery thread puts in place
     std::future<void> delivering_;  // that thread's work, while under way
     long long waitingBytes_ = 0;
     long long unwrittenBytes_ = 0;  // of the small copies among them, which stay in the page cache
     std::string lastDelivered_;     // empty until a copy went in place
-    std::size_t nextSide_ = 0;
 };
 
 }  // namespace korv

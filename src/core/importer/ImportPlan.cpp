@@ -6,6 +6,7 @@
 #include "core/importer/ImportTexts.h"
 #include "core/importer/Importer.h"
 #include "core/importer/OpenFolder.h"
+#include "core/importer/SideFiles.h"
 #include "core/system/CaseBlindLookup.h"
 #include "core/system/UpperCase.h"
 
@@ -61,7 +62,8 @@ bool hasExtension(const std::string& name, std::initializer_list<const char*> ex
     return false;
 }
 
-// Only the regular MIX and INI files directly inside each named part, names upper-cased.
+// Only the regular MIX and INI files directly inside each named part, names
+// upper-cased; none named as a side file.
 void planParts(const Title& title, const fs::path& classic, const std::string& destination,
                std::vector<CopyItem>& items)
 {
@@ -74,7 +76,8 @@ void planParts(const Title& title, const fs::path& classic, const std::string& d
         if (!entries)
             continue;
         for (const OpenFolder::Entry& entry : *entries)
-            if (hasExtension(entry.name, {"MIX", "INI"}) && folder.kind(entry) == OpenFolder::Kind::regularFile)
+            if (hasExtension(entry.name, {"MIX", "INI"}) && !isSideName(entry.name) &&
+                folder.kind(entry) == OpenFolder::Kind::regularFile)
                 items.push_back({inside(found->native(), entry.name),
                                  inside(inside(destination, part), upperCased(entry.name)),
                                  sizeOf(folder, entry.name)});
@@ -106,7 +109,8 @@ bool isOneOf(const OpenFolder& folder, const std::vector<FolderIdentity>& folder
 
 // Every regular file at any depth, depth first in listing order, under its
 // on-disk path relative to the folder walked; links are not followed, and
-// the excluded folders are not entered.
+// the excluded folders are not entered. An entry named as a side file is
+// left out: its copy would be taken for one.
 void planTree(const OpenFolder& folder, const std::string& source, const std::string& destination,
               const std::vector<FolderIdentity>& excluded, std::vector<CopyItem>& items)
 {
@@ -114,6 +118,8 @@ void planTree(const OpenFolder& folder, const std::string& source, const std::st
     if (!entries)
         return;
     for (const OpenFolder::Entry& entry : *entries) {
+        if (isSideName(entry.name))
+            continue;
         switch (folder.kind(entry)) {
         case OpenFolder::Kind::folder: {
             const OpenFolder subfolder(folder, entry.name);

@@ -28,7 +28,8 @@ struct ImportPlan {
 // Plans the import of the collection's source "Data" folder into the
 // target "Data" folder. The walk of a classic folder never enters one of
 // ownFolders (the program's own folders, which may lie inside the copy),
-// whatever path leads there. Throws Importer::Failure when required shared
+// whatever path leads there, and no entry named as a side file (SideFiles)
+// is planned. Throws Importer::Failure when required shared
 // files are missing or no title is there. Touches nothing.
 ImportPlan planImport(const std::filesystem::path& sourceData, const std::filesystem::path& targetData,
                       const std::vector<std::filesystem::path>& ownFolders);

@@ -1,6 +1,7 @@
 #include "core/importer/Importer.h"
 
 #include <algorithm>
+#include <set>
 
 #include "core/gamedata/GameFilesLock.h"
 #include "core/gamedata/Places.h"
@@ -10,6 +11,7 @@
 #include "core/importer/ImportPlan.h"
 #include "core/importer/ImportTexts.h"
 #include "core/importer/OpenFolder.h"
+#include "core/importer/SideFiles.h"
 #include "core/importer/WriteBehind.h"
 #include "core/system/CaseBlindLookup.h"
 #include "core/system/FreeSpace.h"
@@ -42,45 +44,66 @@ bool present(const fs::path& path)
 // folder is there, a file's size says nothing about its content.
 bool sizesCanBeTrusted() { return !present(Places::gameFolder() / ".DepotDownloader"); }
 
-// Probes each destination by name within its folder. The plan lists a
-// folder's files one after another, so the folder stays open for them.
-// Every destination lies inside the target data folder: its path always
-// has a folder before the last separator.
-class DestinationProbe {
+// Visits each destination's folder, held open: the plan lists a folder's
+// files one after another, so the folder is opened once for them and each
+// destination is probed by name within it. The first visit of a folder
+// removes the side files a killed run left there. Every destination lies
+// inside the target data folder: its path always has a folder before the
+// last separator.
+class DestinationWalk {
 public:
-    std::optional<struct stat> status(const std::string& destination)
+    const OpenFolder& folderOf(const std::string& destination)
     {
-        const std::size_t slash = destination.rfind('/');
-        const std::string_view folder = std::string_view(destination).substr(0, slash);
+        const std::string_view folder = std::string_view(destination).substr(0, destination.rfind('/'));
         if (!folder_ || folder != folderPath_) {
             folderPath_ = folder;
-            folder_.emplace(folderPath_, OpenFolder::Use::probing);
+            folder_.emplace(folderPath_, OpenFolder::Use::listing);
+            if (swept_.insert(folderPath_).second)
+                removeSideFiles();
         }
-        return folder_->status(destination.c_str() + slash + 1);
+        return *folder_;
     }
 
 private:
+    void removeSideFiles() const
+    {
+        auto entries = folder_->entries();
+        if (!entries)
+            return;
+        for (const OpenFolder::Entry& entry : *entries) {
+            if (isSideName(entry.name)) {
+                std::error_code ignored;
+                fs::remove_all(fs::path(folderPath_) / entry.name, ignored);
+            }
+        }
+    }
+
     std::string folderPath_;
     std::optional<OpenFolder> folder_;
+    std::set<std::string, std::less<>> swept_;
 };
 
 // In place: something exists at the destination and its size (0 when it
 // has none, as a folder has none) is the planned one.
-bool inPlace(const CopyItem& item, DestinationProbe& probe)
+bool inPlace(const CopyItem& item, const OpenFolder& folder)
 {
-    auto status = probe.status(item.destination);
+    auto status = folder.status(item.destination.c_str() + item.destination.rfind('/') + 1);
     if (!status)
         return false;
     const long long size = S_ISREG(status->st_mode) ? static_cast<long long>(status->st_size) : 0;
     return size == item.size;
 }
 
+// The items still to copy; each destination folder's leftovers are removed
+// on the way, also when nothing is left to copy.
 std::vector<CopyItem> notInPlace(std::vector<CopyItem> items)
 {
-    if (sizesCanBeTrusted()) {
-        DestinationProbe probe;
-        std::erase_if(items, [&probe](const CopyItem& item) { return inPlace(item, probe); });
-    }
+    const bool trusted = sizesCanBeTrusted();
+    DestinationWalk folders;
+    std::erase_if(items, [&](const CopyItem& item) {
+        const OpenFolder& folder = folders.folderOf(item.destination);
+        return trusted && inPlace(item, folder);
+    });
     return items;
 }
 
@@ -90,52 +113,6 @@ bool madeAhead(const CopyItem& item) { return item.size < writtenBehindFrom; }
 // Copies made ahead at most: enough to keep the workers busy while the
 // delivery puts a group in place.
 constexpr std::size_t aheadLimit = 1024;
-
-// The copies of a run in plan order: the small ones made ahead, the others
-// here, as they are asked for.
-class CopyRun {
-public:
-    CopyRun(const std::vector<CopyItem>& items, FileDelivery& delivery, WriteBehind& writeBehind,
-            std::function<bool()> cancelled)
-        : items_(items),
-          delivery_(delivery),
-          writeBehind_(writeBehind),
-          cancelled_(cancelled),
-          ahead_(std::move(cancelled))
-    {
-    }
-
-    // The complete copy of the index-th item; progress gets what it copied.
-    CopiedFile copy(std::size_t index, const std::function<void(long long)>& progress)
-    {
-        const CopyItem& item = items_[index];
-        if (!madeAhead(item))
-            return copyFile(item, delivery_.sideFile(), progress, cancelled_, writeBehind_);
-        startAhead(index);
-        CopyAhead::Copy copy = ahead_.take(index);
-        if (copy.bytes > 0)
-            progress(copy.bytes);
-        return std::move(copy.file);
-    }
-    void stop() { ahead_.stop(); }
-
-private:
-    // Starts the small copies that follow index without a large one between,
-    // up to the limit, each with the side file it will have when delivered.
-    void startAhead(std::size_t index)
-    {
-        const std::size_t end = std::min(items_.size(), index + aheadLimit);
-        for (started_ = std::max(started_, index); started_ < end && madeAhead(items_[started_]); ++started_)
-            ahead_.start(started_, items_[started_], delivery_.sideFile(started_ - index));
-    }
-
-    const std::vector<CopyItem>& items_;
-    FileDelivery& delivery_;
-    WriteBehind& writeBehind_;
-    std::function<bool()> cancelled_;
-    CopyAhead ahead_;
-    std::size_t started_ = 0;  // copies from here on have not been started
-};
 
 // Makes each destination's folder, asking the file system only when the
 // folder changes: the plan lists a folder's files one after another.
@@ -152,6 +129,54 @@ public:
 
 private:
     std::string made_;
+};
+
+// The copies of a run in plan order: the small ones made ahead, the others
+// here, as they are asked for. Each copy's side file lies beside its
+// destination, named by the copy's index, so no two copies share one.
+class CopyRun {
+public:
+    CopyRun(const std::vector<CopyItem>& items, WriteBehind& writeBehind, std::function<bool()> cancelled)
+        : items_(items), writeBehind_(writeBehind), cancelled_(cancelled), ahead_(std::move(cancelled))
+    {
+    }
+
+    // The complete copy of the index-th item; progress gets what it copied.
+    CopiedFile copy(std::size_t index, const std::function<void(long long)>& progress)
+    {
+        const CopyItem& item = items_[index];
+        if (!madeAhead(item)) {
+            folders_.make(item.destination);
+            return copyFile(item, sideFileOf(item.destination, index), progress, cancelled_, writeBehind_);
+        }
+        startAhead(index);
+        CopyAhead::Copy copy = ahead_.take(index);
+        if (copy.bytes > 0)
+            progress(copy.bytes);
+        return std::move(copy.file);
+    }
+    // Ends the copies made ahead; those not taken are removed.
+    void stop() { ahead_.stop(); }
+
+private:
+    // Starts the small copies that follow index without a large one between,
+    // up to the limit.
+    void startAhead(std::size_t index)
+    {
+        const std::size_t end = std::min(items_.size(), index + aheadLimit);
+        for (started_ = std::max(started_, index); started_ < end && madeAhead(items_[started_]); ++started_) {
+            const CopyItem& item = items_[started_];
+            folders_.make(item.destination);
+            ahead_.start(started_, item, sideFileOf(item.destination, started_));
+        }
+    }
+
+    const std::vector<CopyItem>& items_;
+    WriteBehind& writeBehind_;
+    std::function<bool()> cancelled_;
+    CopyAhead ahead_;
+    DestinationFolders folders_;
+    std::size_t started_ = 0;  // copies from here on have not been started
 };
 
 std::string fileName(const std::string& location) { return location.substr(location.rfind('/') + 1); }
@@ -211,16 +236,13 @@ void Importer::copyAll(const std::vector<CopyItem>& items, long long total)
     // Made before the delivery and so gone after its last sync, when the
     // pages it still holds are clean and can go.
     WriteBehind writeBehind;
-    FileDelivery delivery(Places::gameData() / ".importing");
-    // Its workers end before the delivery removes the side folder.
-    CopyRun run(items, delivery, writeBehind, [this] { return cancelled(); });
-    DestinationFolders folders;
+    FileDelivery delivery(Places::gameData());
+    CopyRun run(items, writeBehind, [this] { return cancelled(); });
     try {
         for (std::size_t index = 0; index < items.size(); ++index) {
             if (cancelled())
                 throw Failure(ImportTexts::cancelled());
             const CopyItem& item = items[index];
-            folders.make(item.destination);
             const std::string name = fileName(item.source);
             auto progress = [&](long long chunk) {
                 copied += chunk;
@@ -231,24 +253,16 @@ void Importer::copyAll(const std::vector<CopyItem>& items, long long total)
         delivery.finish();
     } catch (...) {
         // What was copied completely is kept; the copies made ahead for the
-        // files after the one that failed are not.
+        // files after the one that failed are removed.
         run.stop();
         delivery.salvage();
         throw;
     }
 }
 
-void Importer::cancel()
-{
-    std::lock_guard guard(lock_);
-    cancelled_ = true;
-}
+void Importer::cancel() { cancelled_ = true; }
 
-bool Importer::cancelled() const
-{
-    std::lock_guard guard(lock_);
-    return cancelled_;
-}
+bool Importer::cancelled() const { return cancelled_; }
 
 const std::vector<std::string>& Importer::done() const { return done_; }
 

@@ -4,7 +4,6 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,8 +58,8 @@ private:
 
     Report report_;
     FreeSpaceProbe freeSpace_;
-    mutable std::mutex lock_;
-    bool cancelled_ = false;
+    // Asked before every chunk, on the run and on the workers: no lock.
+    std::atomic<bool> cancelled_ = false;
     std::atomic<long long> plannedBytes_ = 0;
     std::vector<std::string> done_;
     std::vector<std::string> notes_;

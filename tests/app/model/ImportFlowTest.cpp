@@ -13,6 +13,7 @@
 #include "ImportSupport.h"
 #include "app/model/ImportOutcome.h"
 #include "core/gamedata/Places.h"
+#include "core/importer/SideFiles.h"
 #include "core/text/Format.h"
 
 using namespace korv;
@@ -248,7 +249,7 @@ void ImportFlowTest::cancelKeepsCancellingUntilTheEnd()
     rig.model->add({fileUrl(copy.path())});
     // The event loop does not run here, so the reports of the chunks written
     // so far wait in the queue.
-    const auto partial = Places::gameData() / ".importing/0";  // the side file of the first file copied
+    const auto partial = sideFileOf((Places::gameData() / "MEGAFILES.XML").string(), 0);  // the first file copied
     QDeadlineTimer deadline(20000);
     std::error_code error;
     while (std::filesystem::file_size(partial, error) < (16ll << 20) || error) {

@@ -10,6 +10,7 @@
 
 #include "ImportSupport.h"
 #include "TestSupport.h"
+#include "core/importer/SideFiles.h"
 
 namespace korv {
 namespace {
@@ -42,7 +43,7 @@ std::vector<std::string> unlike(const fs::path& source, const fs::path& data, st
         if (!entry.is_regular_file())
             continue;
         const std::string name = entry.path().lexically_relative(data).string();
-        if (name.starts_with(".importing/"))  // the import's side folder
+        if (isSideName(entry.path().filename().string()))  // beside its destination
             partial.push_back(name);
         else if (!sameBytes(entry.path(), source / name))
             different.push_back(name);

@@ -161,7 +161,7 @@ TEST(ImportGuard, ASourceThatChangesWhileCopiedFails)
         auto result = import.finish();
         EXPECT_EQ(runLines(result.out), c.lines) << c.what;
         EXPECT_FALSE(fs::exists(setup.data / "MEGAFILES.XML")) << c.what;
-        EXPECT_FALSE(fs::exists(setup.data / ".importing")) << c.what;
+        EXPECT_EQ(test::sideFilesBelow(setup.data), std::vector<std::string>{}) << c.what;
     }
 }
 
@@ -362,13 +362,17 @@ TEST(ImportGuard, DataIsOnDiskBeforeItsRenameAndTheFoldersBeforeDone)
     ImportSetup setup;
     test::makeCollection(setup.copy);
     sizeFiles(setup.copy, {{"MEGAFILES.XML", chunk + 1}, {"KORRATHDATA/EMBERIS/CD1/DEEP/MAP.MIX", 10}});
+    // Enough small files for groups that go in place while the rest are copied.
+    for (int i = 0; i < 300; ++i)
+        test::writeSizedFile(setup.copy / "Data/KORRATHDATA/EMBERIS/MAPS" / ("MAP" + std::to_string(i) + ".INI"),
+                             60'000);
     const fs::path trace = setup.dir / "trace";
     auto result = runImport(setup, {"/usr/bin/strace", "-f", "-qq", "-s", "256", "-o", trace.string(), "-e",
                                     "trace=openat,close,syncfs,mkdir,mkdirat,rename,renameat,renameat2,write"});
     ASSERT_EQ(runLines(result.out).substr(runLines(result.out).find("done")), "done\tEmberis\ndone\tSylvane\n");
 
     const Trace calls = readTrace(trace);
-    EXPECT_EQ(calls.renames, 19) << "one rename per file";
+    EXPECT_EQ(calls.renames, 319) << "one rename per file";
     EXPECT_EQ(calls.renamedTooEarly, std::vector<std::string>{});
     ASSERT_GT(calls.done, 0);
     EXPECT_GT(calls.lastSync, calls.lastChange) << "the new entries are on the disk";

@@ -10,6 +10,7 @@
 #include "ImportSupport.h"
 #include "TestSupport.h"
 #include "core/importer/FileCopy.h"
+#include "core/importer/SideFiles.h"
 
 namespace korv {
 namespace {
@@ -120,12 +121,10 @@ TEST(ImportRun, KilledAtAnyMomentLeavesNoHalfWrittenFile)
         for (auto entry = fs::recursive_directory_iterator(setup.data); entry != fs::recursive_directory_iterator();
              ++entry) {
             const std::string name = entry->path().lexically_relative(setup.data).string();
-            // A killed run leaves its side files in a folder of their own.
-            if (entry->is_directory()) {
-                if (!fs::is_directory(setup.copy / "Data" / name))
-                    entry.disable_recursion_pending();
+            // A killed run leaves its side files beside their destinations;
+            // the next run removes them.
+            if (entry->is_directory() || isSideName(entry->path().filename().string()))
                 continue;
-            }
             ASSERT_TRUE(files.contains(name)) << name;
             const std::string content = test::readFile(entry->path());
             EXPECT_TRUE(content == "old " + name || content == test::readFile(setup.copy / "Data" / name))

@@ -10,6 +10,7 @@
 #include "core/importer/FileDelivery.h"
 #include "core/importer/ImportPlan.h"
 #include "core/importer/Importer.h"
+#include "core/importer/SideFiles.h"
 #include "core/importer/WriteBehind.h"
 
 namespace korv {
@@ -32,14 +33,14 @@ long long sizeOf(const fs::path& file)
     return error ? 0 : static_cast<long long>(size);
 }
 
-// Copies source to destination through a side folder beside the destination.
+// Copies source to destination through the side file of a run's first copy.
 void copyAndDeliver(const fs::path& source, const fs::path& destination, const std::function<void(long long)>& progress,
                     const std::function<bool()>& cancelled)
 {
     WriteBehind writeBehind;
-    FileDelivery delivery(destination.parent_path() / ".side");
+    FileDelivery delivery(destination.parent_path());
     const CopyItem item{source.string(), destination.string(), sizeOf(source)};
-    delivery.add(copyFile(item, delivery.sideFile(), progress, cancelled, writeBehind), item.size);
+    delivery.add(copyFile(item, sideFileOf(item.destination, 0), progress, cancelled, writeBehind), item.size);
     delivery.finish();
 }
 
@@ -77,7 +78,7 @@ TEST(FileCopy, ChunksOfEightMebibytes)
         EXPECT_EQ(record.chunks, c.chunks) << c.size;
         EXPECT_EQ(record.checks, static_cast<int>(c.chunks.size()) + 1) << "one check before every read";
         EXPECT_EQ(test::readFile(dir / "ARCHIVE.MEG"), test::readFile(dir / "src/ARCHIVE.MEG")) << c.size;
-        EXPECT_FALSE(fs::exists(dir / ".side"));
+        EXPECT_EQ(test::sideFilesBelow(dir.path()), std::vector<std::string>{});
     }
 }
 
@@ -91,15 +92,14 @@ TEST(FileCopy, AcrossFileSystemsByteForByte)
     EXPECT_EQ(test::readFile(dir / "ARCHIVE.MEG"), test::readFile(dir / "other/ARCHIVE.MEG"));
 }
 
-TEST(FileCopy, LeftoverSideFilesAreRemovedNotAppendedTo)
+TEST(FileCopy, ALeftoverSideFileIsOverwrittenNotAppendedTo)
 {
     TempDir dir;
-    test::writeFile(dir / ".side/0", std::string(1000, 'x'));
-    test::writeFile(dir / ".side/1", std::string(1000, 'y'));
+    test::writeFile(sideFileOf((dir / "CONFIG.MEG").string(), 0), std::string(1000, 'x'));
     test::writeFile(dir / "src/CONFIG.MEG", "new");
     copyRecorded(dir / "src/CONFIG.MEG", dir / "CONFIG.MEG");
     EXPECT_EQ(test::readFile(dir / "CONFIG.MEG"), "new");
-    EXPECT_FALSE(fs::exists(dir / ".side"));
+    EXPECT_EQ(test::sideFilesBelow(dir.path()), std::vector<std::string>{});
 }
 
 TEST(FileCopy, OldDestinationStaysUntilTheNewContentIsComplete)
@@ -130,7 +130,7 @@ TEST(FileCopy, CancellationRemovesThePartialAndKeepsTheDestination)
             failureText([&] { record = copyRecorded(dir / "src/ARCHIVE.MEG", dir / "ARCHIVE.MEG", c.cancelAtCheck); }),
             "The import was cancelled. What was copied is kept; add the game again to finish.");
         EXPECT_EQ(test::readFile(dir / "ARCHIVE.MEG"), "old");
-        EXPECT_FALSE(fs::exists(dir / ".side")) << c.cancelAtCheck;
+        EXPECT_EQ(test::sideFilesBelow(dir.path()), std::vector<std::string>{}) << c.cancelAtCheck;
     }
 }
 

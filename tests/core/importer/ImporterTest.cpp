@@ -233,6 +233,59 @@ TEST_F(ImporterRun, SecondRunFindsEverythingInPlace)
     EXPECT_EQ(test::snapshot(data), installed);
 }
 
+// A killed run leaves its side files beside their destinations, and an
+// older one a folder of them: the next run removes them, also when nothing
+// is left to copy or when sizes cannot be trusted.
+TEST_F(ImporterRun, TheNextRunRemovesTheSideFilesAKilledRunLeft)
+{
+    struct Case {
+        const char* what;
+        bool complete;  // every game file already in place
+        bool downloadLeftUnfinished;
+        Strings notes;
+    } cases[] = {
+        {"the copy complete", true, false, {alreadyInPlace}},
+        {"a file still to copy", false, false, {}},
+        {"sizes not trusted", true, true, {}},
+    };
+    test::makeCollection(copy);
+    for (const Case& c : cases) {
+        fs::remove_all(data.parent_path());
+        ASSERT_EQ(import().failure, "") << c.what;
+        if (!c.complete)
+            fs::remove(data / "MUSIC.MEG");
+        for (const char* leftover : {".importing-3", "KORRATHDATA/EMBERIS/CD1/.importing-12",
+                                     "KORRATHDATA/SYLVANE/CD1/.importing-0", ".importing/0", ".importing/7"})
+            test::writeFile(data / leftover, "part of a copy");
+        if (c.downloadLeftUnfinished)
+            fs::create_directories(data.parent_path() / ".DepotDownloader");
+        Outcome outcome = import();
+        EXPECT_EQ(outcome.failure, "") << c.what;
+        EXPECT_EQ(outcome.notes, c.notes) << c.what;
+        EXPECT_EQ(test::sideFilesBelow(data), Strings{}) << c.what;
+        EXPECT_EQ(filesBelow(data), filesBelow(source)) << c.what;
+    }
+}
+
+// A source so named could be taken for a side file, and the side file of
+// another copy could overwrite it on the way.
+TEST_F(ImporterRun, ASourceNamedAsASideFileIsNotCopied)
+{
+    test::makeCollection(copy);
+    const Strings named{"KORRATHDATA/EMBERIS/CD1/.importing-15", "KORRATHDATA/EMBERIS/.IMPORTING-1",
+                        "KORRATHDATA/EMBERIS/.importing/MAP.MIX", "KORRATHDATA/SYLVANE/CD1/.importing-2.mix"};
+    for (const std::string& name : named)
+        test::writeFile(source / name, "not a game file");
+    Outcome outcome = import();
+    EXPECT_EQ(outcome.failure, "");
+    EXPECT_EQ(outcome.done, (Strings{"Emberis", "Sylvane"}));
+    std::set<std::string> expected = filesBelow(source);
+    for (const std::string& name : named)
+        expected.erase(name);
+    EXPECT_EQ(filesBelow(data), expected);
+    EXPECT_EQ(test::sideFilesBelow(data), Strings{});
+}
+
 TEST_F(ImporterRun, UnreadableFreeSpacePassesTheTest)
 {
     test::makeCollection(copy, {.titles = {"EM"}});

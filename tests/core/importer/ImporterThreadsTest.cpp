@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <set>
 #include <thread>
 
 #include "ImportSupport.h"
 #include "TestSupport.h"
+#include "core/importer/CopyAhead.h"
 #include "core/importer/FileDelivery.h"
 #include "core/importer/ImportPlan.h"
 #include "core/importer/Importer.h"
+#include "core/importer/SideFiles.h"
 
 namespace korv {
 namespace {
@@ -77,7 +80,8 @@ TEST(ImporterThreads, CancelFromAnotherThreadStopsTheRun)
     import.finish();
     EXPECT_EQ(import.failure, "The import was cancelled. What was copied is kept; add the game again to finish.");
     EXPECT_FALSE(fs::exists(setup.dir / "parent/Game/Data/MEGAFILES.XML"));
-    EXPECT_FALSE(fs::exists(setup.dir / "parent/Game/Data/.importing")) << "no side file is left";
+    EXPECT_EQ(test::sideFilesBelow(setup.dir / "parent/Game/Data"), std::vector<std::string>{})
+        << "no side file is left";
 }
 
 // The window imports on a worker thread while another import of the same
@@ -177,14 +181,14 @@ TEST(ImporterThreads, SmallFilesAreReportedInPlanOrderAndCopiedByteForByte)
         EXPECT_EQ(test::readFile(setup.data / name), test::readFile(setup.copy / "Data" / name)) << name;
     }
     EXPECT_EQ(test::snapshot(setup.data).size(), test::snapshot(setup.copy / "Data").size());
-    EXPECT_FALSE(fs::exists(setup.data / ".importing"));
+    EXPECT_EQ(test::sideFilesBelow(setup.data), std::vector<std::string>{});
 }
 
 // What was reported is in place, nothing after it is, and no side file is left.
 void expectKeptUpTo(const SmallFilesSetup& setup, const std::vector<std::string>& kept)
 {
     EXPECT_EQ(setup.filesBelowData(), std::set<std::string>(kept.begin(), kept.end()));
-    EXPECT_FALSE(fs::exists(setup.data / ".importing")) << "no side file is left";
+    EXPECT_EQ(test::sideFilesBelow(setup.data), std::vector<std::string>{}) << "no side file is left";
 }
 
 TEST(ImporterThreads, CancellingInARunOfSmallFilesKeepsWhatWasReported)
@@ -225,12 +229,11 @@ constexpr long long halfAGroup = 300LL << 20;
 
 struct DeliverySetup {
     // Hands the delivery a complete copy whose content is its name.
-    void add(const std::string& name)
+    void add(const std::string& name, long long size = halfAGroup)
     {
-        const fs::path side = delivery.sideFile();
+        const fs::path side = sideFileOf((dir / "Data" / name).string(), added++);
         test::writeFile(side, name);
-        delivery.add({FileDescriptor(open(side.c_str(), O_RDONLY | O_CLOEXEC)), side, dir / "Data" / name, name},
-                     halfAGroup);
+        delivery.add({FileDescriptor(open(side.c_str(), O_RDONLY | O_CLOEXEC)), side, dir / "Data" / name, name}, size);
     }
     std::set<std::string> delivered() const
     {
@@ -242,7 +245,8 @@ struct DeliverySetup {
     }
 
     test::TempDir dir;
-    FileDelivery delivery{dir / "Data/.side"};
+    FileDelivery delivery{dir.path()};
+    std::size_t added = 0;
 };
 
 TEST(ImporterThreads, FullGroupsGoInPlaceWhileTheNextFills)
@@ -253,6 +257,24 @@ TEST(ImporterThreads, FullGroupsGoInPlaceWhileTheNextFills)
         setup.add(name);
     setup.delivery.finish();
     EXPECT_EQ(setup.delivered(), std::set<std::string>(names.begin(), names.end()));
+}
+
+// Small copies do not wait for a full group while the delivery thread is
+// free: some 16 MiB of them go in place while the next are copied.
+TEST(ImporterThreads, AFewSmallCopiesGoInPlaceWithoutWaitingForAFullGroup)
+{
+    DeliverySetup setup;
+    std::set<std::string> handedOver;
+    for (int i = 0; i < 400; ++i) {  // 20 MB
+        handedOver.insert("MAP" + std::to_string(i) + ".INI");
+        setup.add("MAP" + std::to_string(i) + ".INI", 50'000);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (setup.delivered().size() < 300 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GE(setup.delivered().size(), 300u) << "in place before the delivery finishes";
+    setup.delivery.finish();
+    EXPECT_EQ(setup.delivered(), handedOver);
 }
 
 // The failure is told when the next group is handed over (or at the end);
@@ -278,6 +300,30 @@ TEST(ImporterThreads, ACopyTheDeliveryThreadCannotPutInPlaceIsToldAndTheRestKept
     handedOver.erase("B.MEG");
     EXPECT_EQ(setup.delivered(), handedOver);
     EXPECT_EQ(test::readFile(setup.dir / "Data/B.MEG/INSIDE.TXT"), "in the way");
+    EXPECT_EQ(test::sideFilesBelow(setup.dir / "Data"), std::vector<std::string>{}) << "B.MEG's copy is gone";
+}
+
+// The run takes some copies made ahead, then stops (cancelled, or a copy
+// failed): the copies it never took are removed, those it took are its own.
+TEST(ImporterThreads, CopiesMadeAheadAndNeverTakenAreRemovedWhenTheyStop)
+{
+    test::TempDir dir;
+    std::vector<CopyItem> items;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "MAP" + std::to_string(i) + ".INI";
+        test::writeFile(dir / "copy" / name, name);
+        items.push_back({(dir / "copy" / name).string(), (dir / "Data" / name).string(), 10});
+    }
+    fs::create_directories(dir / "Data");
+    CopyAhead ahead([] { return false; });
+    for (std::size_t index = 0; index < items.size(); ++index)
+        ahead.start(index, items[index], sideFileOf(items[index].destination, index));
+    const CopyAhead::Copy first = ahead.take(0);
+    const CopyAhead::Copy last = ahead.take(items.size() - 1);  // the workers got to every copy
+    ahead.stop();
+    const std::vector<std::string> left = test::sideFilesBelow(dir / "Data");
+    EXPECT_EQ(std::set<std::string>(left.begin(), left.end()),
+              (std::set<std::string>{first.file.side.filename().string(), last.file.side.filename().string()}));
 }
 
 }  // namespace
