@@ -1,7 +1,6 @@
 #include "core/importer/Importer.h"
 
 #include <algorithm>
-#include <set>
 
 #include "core/gamedata/GameFilesLock.h"
 #include "core/gamedata/Places.h"
@@ -44,66 +43,45 @@ bool present(const fs::path& path)
 // folder is there, a file's size says nothing about its content.
 bool sizesCanBeTrusted() { return !present(Places::gameFolder() / ".DepotDownloader"); }
 
-// Visits each destination's folder, held open: the plan lists a folder's
-// files one after another, so the folder is opened once for them and each
-// destination is probed by name within it. The first visit of a folder
-// removes the side files a killed run left there. Every destination lies
-// inside the target data folder: its path always has a folder before the
-// last separator.
-class DestinationWalk {
+// Probes each destination by name within its folder. The plan lists a
+// folder's files one after another, so the folder stays open for them.
+// Every destination lies inside the target data folder: its path always
+// has a folder before the last separator.
+class DestinationProbe {
 public:
-    const OpenFolder& folderOf(const std::string& destination)
+    std::optional<struct stat> status(const std::string& destination)
     {
-        const std::string_view folder = std::string_view(destination).substr(0, destination.rfind('/'));
+        const std::size_t slash = destination.rfind('/');
+        const std::string_view folder = std::string_view(destination).substr(0, slash);
         if (!folder_ || folder != folderPath_) {
             folderPath_ = folder;
-            folder_.emplace(folderPath_, OpenFolder::Use::listing);
-            if (swept_.insert(folderPath_).second)
-                removeSideFiles();
+            folder_.emplace(folderPath_, OpenFolder::Use::probing);
         }
-        return *folder_;
+        return folder_->status(destination.c_str() + slash + 1);
     }
 
 private:
-    void removeSideFiles() const
-    {
-        auto entries = folder_->entries();
-        if (!entries)
-            return;
-        for (const OpenFolder::Entry& entry : *entries) {
-            if (isSideName(entry.name)) {
-                std::error_code ignored;
-                fs::remove_all(fs::path(folderPath_) / entry.name, ignored);
-            }
-        }
-    }
-
     std::string folderPath_;
     std::optional<OpenFolder> folder_;
-    std::set<std::string, std::less<>> swept_;
 };
 
 // In place: something exists at the destination and its size (0 when it
 // has none, as a folder has none) is the planned one.
-bool inPlace(const CopyItem& item, const OpenFolder& folder)
+bool inPlace(const CopyItem& item, DestinationProbe& probe)
 {
-    auto status = folder.status(item.destination.c_str() + item.destination.rfind('/') + 1);
+    auto status = probe.status(item.destination);
     if (!status)
         return false;
     const long long size = S_ISREG(status->st_mode) ? static_cast<long long>(status->st_size) : 0;
     return size == item.size;
 }
 
-// The items still to copy; each destination folder's leftovers are removed
-// on the way, also when nothing is left to copy.
 std::vector<CopyItem> notInPlace(std::vector<CopyItem> items)
 {
-    const bool trusted = sizesCanBeTrusted();
-    DestinationWalk folders;
-    std::erase_if(items, [&](const CopyItem& item) {
-        const OpenFolder& folder = folders.folderOf(item.destination);
-        return trusted && inPlace(item, folder);
-    });
+    if (sizesCanBeTrusted()) {
+        DestinationProbe probe;
+        std::erase_if(items, [&probe](const CopyItem& item) { return inPlace(item, probe); });
+    }
     return items;
 }
 
@@ -208,6 +186,7 @@ void Importer::run(const std::vector<fs::path>& folders)
     auto lock = GameFilesLock::take();
     if (!lock)
         throw Failure(GameFilesLock::busyText());
+    removeLeftoverSideFiles(targetData);
     std::vector<CopyItem> items = notInPlace(std::move(plan.items));
     const long long total = totalSize(items);
     plannedBytes_ = total;
@@ -237,6 +216,7 @@ void Importer::copyAll(const std::vector<CopyItem>& items, long long total)
     // pages it still holds are clean and can go.
     WriteBehind writeBehind;
     FileDelivery delivery(Places::gameData());
+    markCopiesUnderWay(Places::gameData());
     CopyRun run(items, writeBehind, [this] { return cancelled(); });
     try {
         for (std::size_t index = 0; index < items.size(); ++index) {
@@ -251,11 +231,13 @@ void Importer::copyAll(const std::vector<CopyItem>& items, long long total)
             delivery.add(run.copy(index, progress), item.size);
         }
         delivery.finish();
+        clearCopiesUnderWay(Places::gameData());
     } catch (...) {
         // What was copied completely is kept; the copies made ahead for the
         // files after the one that failed are removed.
         run.stop();
         delivery.salvage();
+        clearCopiesUnderWay(Places::gameData());
         throw;
     }
 }

@@ -22,6 +22,17 @@ std::filesystem::path sideFileOf(const std::string& destination, std::size_t ind
 // (a folder of copies that older runs left is one too).
 bool isSideName(std::string_view name);
 
+// A run marks the data folder, on the disk, before it makes its first side
+// file, and clears the mark once none of its side files is left. A run that
+// finds the mark removes the side files below the data folder first (a
+// killed run left them) and then the mark: only a run after a kill walks
+// the folders for leftovers. The mark has a side file's name, so a move or
+// a check of the game files passes it over as one, and the folder of side
+// files that older runs kept there counts as a mark.
+void markCopiesUnderWay(const std::filesystem::path& data);
+void clearCopiesUnderWay(const std::filesystem::path& data);
+void removeLeftoverSideFiles(const std::filesystem::path& data);
+
 // Runs a step on a side file, which is removed when the step throws: what
 // it holds will not be put in place.
 template <typename Step>

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -233,20 +234,23 @@ TEST_F(ImporterRun, SecondRunFindsEverythingInPlace)
     EXPECT_EQ(test::snapshot(data), installed);
 }
 
-// A killed run leaves its side files beside their destinations, and an
-// older one a folder of them: the next run removes them, also when nothing
-// is left to copy or when sizes cannot be trusted.
+// A killed run leaves its side files beside their destinations and its
+// mark, and an older one a folder of them: the next run removes them in
+// every folder, also when nothing is left to copy or when sizes cannot be
+// trusted.
 TEST_F(ImporterRun, TheNextRunRemovesTheSideFilesAKilledRunLeft)
 {
     struct Case {
         const char* what;
         bool complete;  // every game file already in place
         bool downloadLeftUnfinished;
+        bool olderRun;  // which kept its side files in a folder of their own
         Strings notes;
     } cases[] = {
-        {"the copy complete", true, false, {alreadyInPlace}},
-        {"a file still to copy", false, false, {}},
-        {"sizes not trusted", true, true, {}},
+        {"the copy complete", true, false, false, {alreadyInPlace}},
+        {"a file still to copy", false, false, false, {}},
+        {"sizes not trusted", true, true, false, {}},
+        {"an older run's side folder", true, false, true, {alreadyInPlace}},
     };
     test::makeCollection(copy);
     for (const Case& c : cases) {
@@ -254,9 +258,16 @@ TEST_F(ImporterRun, TheNextRunRemovesTheSideFilesAKilledRunLeft)
         ASSERT_EQ(import().failure, "") << c.what;
         if (!c.complete)
             fs::remove(data / "MUSIC.MEG");
+        // Also in a folder that this run puts nothing in.
         for (const char* leftover : {".importing-3", "KORRATHDATA/EMBERIS/CD1/.importing-12",
-                                     "KORRATHDATA/SYLVANE/CD1/.importing-0", ".importing/0", ".importing/7"})
+                                     "KORRATHDATA/SYLVANE/CD1/.importing-0", "KORRATHDATA/MODS/.importing-9"})
             test::writeFile(data / leftover, "part of a copy");
+        if (c.olderRun) {
+            test::writeFile(data / ".importing/0", "part of a copy");
+            test::writeFile(data / ".importing/7", "part of a copy");
+        } else {
+            test::writeFile(data / ".importing", "");  // the killed run's mark
+        }
         if (c.downloadLeftUnfinished)
             fs::create_directories(data.parent_path() / ".DepotDownloader");
         Outcome outcome = import();
@@ -264,6 +275,26 @@ TEST_F(ImporterRun, TheNextRunRemovesTheSideFilesAKilledRunLeft)
         EXPECT_EQ(outcome.notes, c.notes) << c.what;
         EXPECT_EQ(test::sideFilesBelow(data), Strings{}) << c.what;
         EXPECT_EQ(filesBelow(data), filesBelow(source)) << c.what;
+    }
+}
+
+// The mark tells the next run, after a kill, to look for side files: it is
+// there while any copy may be under way and gone once the run has ended.
+TEST_F(ImporterRun, TheDataFolderIsMarkedWhileCopiesAreUnderWay)
+{
+    test::makeCollection(copy);
+    for (const bool cancelling : {false, true}) {
+        fs::remove_all(data.parent_path());
+        std::vector<bool> marked;
+        Outcome outcome = import({copy}, 1'000'000'000'000'000LL, [&](Importer& importer, const Report&) {
+            marked.push_back(fs::exists(data / ".importing"));
+            if (cancelling)
+                importer.cancel();
+        });
+        EXPECT_EQ(outcome.failure, cancelling ? cancelled : "") << cancelling;
+        EXPECT_FALSE(marked.empty()) << cancelling;
+        EXPECT_EQ(std::count(marked.begin(), marked.end(), false), 0) << cancelling;
+        EXPECT_EQ(test::sideFilesBelow(data), Strings{}) << cancelling;
     }
 }
 
