@@ -1,6 +1,7 @@
 #include "core/importer/Importer.h"
 
 #include <algorithm>
+#include <future>
 
 #include "core/gamedata/GameFilesLock.h"
 #include "core/gamedata/Places.h"
@@ -76,13 +77,36 @@ bool inPlace(const CopyItem& item, DestinationProbe& probe)
     return size == item.size;
 }
 
+// Destinations probed on each thread at least, and the threads at most: a
+// probe is a lookup by name, and a complete copy is several thousand.
+constexpr std::size_t probesPerThread = 256;
+constexpr std::size_t probeThreads = 4;
+
+// The items still to copy. The probes run on a few threads, each over a
+// run of the plan, so each thread's folder stays open for its files.
 std::vector<CopyItem> notInPlace(std::vector<CopyItem> items)
 {
-    if (sizesCanBeTrusted()) {
-        DestinationProbe probe;
-        std::erase_if(items, [&probe](const CopyItem& item) { return inPlace(item, probe); });
+    if (!sizesCanBeTrusted())
+        return items;
+    std::vector<char> placed(items.size());
+    const std::size_t threads = std::clamp<std::size_t>(items.size() / probesPerThread, 1, probeThreads);
+    const std::size_t share = (items.size() + threads - 1) / threads;
+    std::vector<std::future<void>> probes;
+    for (std::size_t begin = 0; begin < items.size(); begin += share) {
+        const std::size_t end = std::min(items.size(), begin + share);
+        probes.push_back(std::async(std::launch::async, [&items, &placed, begin, end] {
+            DestinationProbe probe;
+            for (std::size_t index = begin; index < end; ++index)
+                placed[index] = inPlace(items[index], probe);
+        }));
     }
-    return items;
+    for (std::future<void>& probe : probes)
+        probe.get();
+    std::vector<CopyItem> missing;
+    for (std::size_t index = 0; index < items.size(); ++index)
+        if (!placed[index])
+            missing.push_back(std::move(items[index]));
+    return missing;
 }
 
 // A copy of fewer bytes than this is made ahead of the run, on the workers.

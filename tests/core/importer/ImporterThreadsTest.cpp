@@ -184,6 +184,37 @@ TEST(ImporterThreads, SmallFilesAreReportedInPlanOrderAndCopiedByteForByte)
     EXPECT_EQ(test::sideFilesBelow(setup.data), std::vector<std::string>{});
 }
 
+// A repeat probes the destinations on several threads, each over a run of
+// the plan: it copies exactly the files missing or of another size,
+// wherever they fall in the plan.
+TEST(ImporterThreads, ARepeatCopiesOnlyWhatIsNotInPlace)
+{
+    SmallFilesSetup setup;
+    for (int i = SmallFilesSetup::fileCount; i < 1600; ++i)
+        test::writeFile(setup.classic / ("MAP" + std::to_string(i) + ".INI"), std::to_string(i));
+    ASSERT_EQ(runImport(setup.copy).failure, "");
+    std::vector<std::string> maps;
+    for (const std::string& name : setup.plannedNames())
+        if (name.starts_with("MAP"))
+            maps.push_back(name);
+    ASSERT_EQ(maps.size(), 1600u);
+    std::vector<std::string> changed;
+    for (const std::size_t at : {0u, 1u, 399u, 400u, 800u, 801u, 1203u, 1599u}) {
+        const fs::path destination = setup.data / "KORRATHDATA/EMBERIS/CD1" / maps[at];
+        if (changed.size() % 2 == 0)
+            fs::remove(destination);
+        else
+            test::writeFile(destination, test::readFile(destination) + "longer");
+        changed.push_back(maps[at]);
+    }
+    RunOutcome repeat = runImport(setup.copy);
+    ASSERT_EQ(repeat.failure, "");
+    EXPECT_EQ(repeat.names, changed);
+    for (const std::string& name : changed)
+        EXPECT_EQ(test::readFile(setup.data / "KORRATHDATA/EMBERIS/CD1" / name), test::readFile(setup.classic / name))
+            << name;
+}
+
 // What was reported is in place, nothing after it is, and no side file is left.
 void expectKeptUpTo(const SmallFilesSetup& setup, const std::vector<std::string>& kept)
 {
